@@ -1,0 +1,42 @@
+#pragma once
+
+// A picture box on the screen: shows a surface, optionally inside a 2-pixel
+// sunken border. It only paints the finished image; all drawing goes into the
+// surface by block copies.
+
+#include "platform/surface.h"
+
+#include <QImage>
+#include <QWidget>
+
+class QPainter;
+
+namespace platform {
+
+// The surface's pixels seen as an image, without a copy. Valid while the
+// surface lives and keeps its size.
+QImage asImage(const Surface& surface);
+
+class SurfaceView final : public QWidget {
+    Q_OBJECT
+public:
+    enum class Border { None, Sunken };
+
+    SurfaceView(const Surface& surface, Border border, QWidget* parent = nullptr);
+
+    // Points the view at another surface (a picture box resized in place).
+    void setSurface(const Surface& surface);
+    int borderWidth() const { return m_border == Border::Sunken ? 2 : 0; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const Surface* m_surface;
+    Border m_border;
+};
+
+// Draws the 2-pixel sunken 3-D border of a picture box inside rect.
+void paintSunkenBorder(QPainter& painter, const QRect& rect);
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds Morvella and runs every test headless: the plain Release build in
+# build/, then the same tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/.
+set -euo pipefail
+MORVELLA_ROOT=$(cd "$(dirname "$0")" && pwd)
+source "$MORVELLA_ROOT/tools/setup.sh"
+jobs=$(nproc)
+
+morvella_install_packages "${MORVELLA_PACKAGES[@]}"
+export QT_QPA_PLATFORM=offscreen
+
+echo "== Release build and tests (build/)"
+morvella_configure build -DCMAKE_BUILD_TYPE=Release
+cmake --build "$MORVELLA_ROOT/build" -j "$jobs"
+ctest --test-dir "$MORVELLA_ROOT/build" --output-on-failure -j "$jobs"
+
+echo "== Sanitizer build and tests (build-asan/)"
+morvella_configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVELLA_SANITIZE=ON -DMORVELLA_BENCH=OFF
+cmake --build "$MORVELLA_ROOT/build-asan" -j "$jobs"
+# Leaks inside the system's font and display libraries are theirs, not ours.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export LSAN_OPTIONS=suppressions=$MORVELLA_ROOT/tools/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$MORVELLA_ROOT/build-asan" --output-on-failure -j "$jobs"
+
+echo "== All tests passed"

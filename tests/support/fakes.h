@@ -1,0 +1,127 @@
+#pragma once
+
+// Scripted stand-ins for the platform services, so that tests run ticks with
+// exact, repeatable results.
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/keystate.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/timer.h"
+
+#include <array>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A clock that moves only when told to; every reading may also advance it.
+class FakeClock final : public platform::Clock {
+public:
+    std::int32_t now() override
+    {
+        ++readings;
+        const std::int32_t reading = time;
+        time = platform::elapsedMs(time, -stepPerReading);
+        return reading;
+    }
+    void advance(std::int32_t ms) { time = platform::elapsedMs(time, -ms); }
+
+    std::int32_t time = 1000;
+    std::int32_t stepPerReading = 0;
+    int readings = 0;
+};
+
+class FakeKeys final : public platform::KeyState {
+public:
+    bool isDown(platform::Key key) const override { return down[static_cast<std::size_t>(key)]; }
+    void press(platform::Key key) { down[static_cast<std::size_t>(key)] = true; }
+    void release(platform::Key key) { down[static_cast<std::size_t>(key)] = false; }
+    void releaseAll() { down.fill(false); }
+
+    std::array<bool, 6> down {};
+};
+
+// Hands out scripted draws, then a fixed value; counts re-seeds.
+class FakeRandom final : public platform::RandomSource {
+public:
+    double next() override
+    {
+        ++draws;
+        if (script.empty())
+            return fallback;
+        const double value = script.front();
+        script.pop_front();
+        return value;
+    }
+    void reseedFromTimeOfDay() override { ++reseeds; }
+
+    std::deque<double> script;
+    double fallback = 0.0;
+    int draws = 0;
+    int reseeds = 0;
+};
+
+class FakeDialogs final : public platform::Dialogs {
+public:
+    struct Message {
+        std::string text;
+        std::string title;
+        platform::MessageIcon icon;
+    };
+    struct Prompt {
+        std::string prompt;
+        std::string title;
+    };
+
+    void message(const std::string& text, const std::string& title, platform::MessageIcon icon) override
+    {
+        messages.push_back({text, title, icon});
+    }
+    std::string prompt(const std::string& prompt, const std::string& title) override
+    {
+        prompts.push_back({prompt, title});
+        if (answers.empty())
+            return {};
+        std::string answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::vector<Message> messages;
+    std::vector<Prompt> prompts;
+    std::deque<std::string> answers;
+};
+
+class FakeSound final : public platform::SoundPlayer {
+public:
+    void play(const std::filesystem::path& wavFile) override { played.push_back(wavFile); }
+    std::vector<std::filesystem::path> played;
+};
+
+class FakeTimer final : public platform::Timer {
+public:
+    void setEnabled(bool on) override { enabled = on; }
+    bool isEnabled() const override { return enabled; }
+    bool enabled = false;
+};
+
+// A fresh, empty folder that stands in for the program's folder; removed again
+// when the test ends.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace testing_support
