@@ -1,0 +1,70 @@
+#include "game/tick.h"
+
+#include "game/drawing.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::int32_t kAnimationPeriodMs = 200;
+constexpr std::int32_t kFiringGapMs = 100;
+
+void AnimateShip(Game& g)
+{
+    GameState& s = g.state;
+    if (platform::elapsedMs(s.TimeNow[0], s.LastAnim[0]) > kAnimationPeriodMs) {
+        s.ShipFrame = static_cast<std::int16_t>(s.ShipFrame % 3 + 1);
+        s.LastAnim[0] = g.services.clock.now();
+    }
+}
+
+} // namespace
+
+void ReadKeys(Game& g)
+{
+    using platform::Key;
+    GameState& s = g.state;
+    const auto& keys = g.services.keys;
+    const std::size_t type = static_cast<std::size_t>(s.ShipType);
+    const int width = s.ShipWidth[type];
+    const int height = s.ShipHeight[type];
+    const int step = s.ShipSpeed;
+    // The limits are the back buffer's size, read as floating point, so the
+    // comparisons below mix whole and floating-point values on purpose.
+    const double fieldWidth = kFieldWidth;
+    const double fieldHeight = kFieldHeight;
+
+    // Each key acts on the position that the keys before it left.
+    if (keys.isDown(Key::Left) && s.Player.X - step >= 0)
+        s.Player.X -= step;
+    if (keys.isDown(Key::Right) && fieldWidth >= width + s.Player.X + step)
+        s.Player.X += step;
+    // The ship rises while its top edge is lower than three of its heights
+    // above the bottom; the line is worked out in single precision.
+    if (keys.isDown(Key::Up) && static_cast<float>(fieldHeight - 3 * height) < static_cast<float>(s.Player.Y))
+        s.Player.Y -= step;
+    if (keys.isDown(Key::Down) && fieldHeight > height + s.Player.Y + step)
+        s.Player.Y += step;
+    if (keys.isDown(Key::PageUp)) {
+        // Whatever the player types changes nothing.
+        g.services.dialogs.prompt("What cheat do you wish to use?", "Cheater!!!");
+    }
+    if (keys.isDown(Key::Space) && platform::elapsedMs(s.TimeNow[0], s.LastShot) > kFiringGapMs
+        && s.ShotsFired < s.ShotCapacity) {
+        s.LastShot = g.services.clock.now();
+    }
+}
+
+void Tick(Game& g)
+{
+    GameState& s = g.state;
+    s.TimeNow[0] = g.services.clock.now();
+    AnimateShip(g);
+    ReadKeys(g);
+    // The order of the drawing steps is the order of the layers in the frame.
+    ScrollBackground(g);
+    DrawShip(g);
+    FlipBuffer(g);
+}
+
+} // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/game.h"
+
+namespace game {
+
+// One tick of the game, run by every event of the 20 ms game timer. Every
+// movement is a fixed step per tick, so a slow machine makes the game slower,
+// never jumpier; only the ship's animation and the gap between firings are
+// measured in milliseconds.
+void Tick(Game& g);
+
+// The key phase of a tick: the arrow keys move the ship within its limits,
+// Page Up opens the cheat prompt, Space may fire.
+void ReadKeys(Game& g);
+
+} // namespace game
