@@ -1,0 +1,64 @@
+#pragma once
+
+// Our private-profile (INI) files: sections opened by a line "[name]", entries
+// "key=value" below them. A file is plain 8-bit text and is read and written as
+// bytes; nothing is converted.
+//
+// Reading:
+// - Lines end in LF or CR LF; a CR just before the LF, or at the very end of
+//   the file, belongs to the line end. A UTF-8 byte-order mark before the first
+//   line is skipped.
+// - Blanks (spaces and tabs) at either end of a line, around a section name,
+//   around a key and around a value are ignored. Blank lines are ignored.
+// - A line whose first character is ';' is a comment.
+// - A line starting with '[' and holding a ']' opens the section named by the
+//   text between them; anything after the ']' is ignored. A '[' without ']' is
+//   no section line.
+// - An entry's key is the text before the first '=', its value the text after
+//   it. A value held in a pair of double or single quotes loses them, so
+//   "  a " reads as two blanks, a and a blank.
+// - Section and key names are matched without regard to ASCII case. Entries
+//   before the first section belong to none and are never found. When a
+//   section or a key is there twice, the first entry in the file wins.
+// - A missing file, section or key reads as the empty text.
+//
+// Writing one entry replaces the value of the entry that a read would find and
+// keeps every other byte of the file, the key's own spelling and spacing before
+// the value included. A missing key is added after the last entry of the
+// section (right after its header when it has none); a missing section goes at
+// the end of the file, header and entry, with no blank line. New lines end the
+// way the file's first line does, CR LF for a new or single-line file. A value
+// that would not read back as written (blanks at either end, or enclosed in
+// quotes) is written in double quotes.
+//
+// A write is refused, and the file left untouched, when it could break the
+// format or could not be read back: a line break in the value; an empty
+// section or key; a control character, or a blank at either end, in a name; a
+// ']' in the section; an '=' in the key, or a key starting with '[' or ';'.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The value of key in section of the file's text.
+std::string FindProfileValue(std::string_view fileText, std::string_view section, std::string_view key);
+
+// The file's text with key in section set to value, or nothing when the write
+// is refused.
+std::optional<std::string> SetProfileValue(
+    std::string_view fileText, std::string_view section, std::string_view key, std::string_view value);
+
+// The same on a file. Reading never fails; a file that cannot be read reads
+// as empty.
+std::string ReadProfileString(std::string_view section, std::string_view key, const std::filesystem::path& file);
+
+// Replaces the file atomically. False when the write is refused, when the file
+// exists but cannot be read (it is then not overwritten), or when writing
+// fails; the file is then as it was.
+bool WriteProfileString(
+    std::string_view section, std::string_view key, std::string_view value, const std::filesystem::path& file);
+
+} // namespace platform

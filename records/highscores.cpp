@@ -1,0 +1,242 @@
+#include "records/highscores.h"
+
+#include "platform/atomicfile.h"
+#include "platform/numbers.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+
+namespace records {
+
+namespace {
+
+// The piece NextField takes off the front of a line, if there is one, and the
+// rest it leaves.
+struct Split {
+    std::optional<std::string_view> field;
+    std::string_view rest;
+};
+
+Split SplitField(std::string_view line)
+{
+    if (!line.empty() && line.front() == '\'') {
+        const std::size_t close = line.find('\'', 1);
+        if (close == std::string_view::npos)
+            return {std::nullopt, line};
+        return {line.substr(1, close - 1), line.substr(close + 1)};
+    }
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string_view::npos)
+        return {line, line};
+    return {line.substr(0, blank + 1), line.substr(blank + 1)};
+}
+
+template <typename Assign>
+std::string TakeField(std::string& line, Assign assign)
+{
+    const Split split = SplitField(line);
+    if (split.field)
+        assign(*split.field);
+    line = std::string(split.rest);
+    return line;
+}
+
+// Control characters become blanks, so that no name can end a line early.
+std::string Sanitised(std::string_view name)
+{
+    std::string text(name);
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            c = ' ';
+    }
+    return text;
+}
+
+// Empty or one blank: written, and from then on held, as "None".
+bool IsNoName(std::string_view sanitised)
+{
+    return sanitised.empty() || sanitised == " ";
+}
+
+// The name as the writer writes it.
+std::string WrittenName(std::string_view name)
+{
+    const std::string sanitised = Sanitised(name);
+    return IsNoName(sanitised) ? std::string("None") : TrimTrailingBlank(sanitised);
+}
+
+enum class FileRead { Ok, Missing, Failed };
+
+// At most maxBytes from the start of the file; on a read error, what came
+// before it.
+FileRead ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes)
+{
+    bytes.clear();
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return FileRead::Missing;
+    // A folder, a pipe or a device is no top-scores file; a pipe would block.
+    if (error || status.type() != std::filesystem::file_type::regular)
+        return FileRead::Failed;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return FileRead::Failed;
+    bytes.resize(maxBytes);
+    in.read(bytes.data(), static_cast<std::streamsize>(maxBytes));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return in.bad() ? FileRead::Failed : FileRead::Ok;
+}
+
+} // namespace
+
+std::string TrimTrailingBlank(std::string_view text)
+{
+    if (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::string NextField(std::string& line, std::string& destination)
+{
+    return TakeField(line, [&](std::string_view field) { destination = std::string(field); });
+}
+
+std::string NextField(std::string& line, std::int16_t& destination)
+{
+    return TakeField(line, [&](std::string_view field) {
+        if (const std::optional<std::int16_t> number = platform::ToInt16(field))
+            destination = *number;
+    });
+}
+
+std::string NextField(std::string& line, std::int32_t& destination)
+{
+    return TakeField(line, [&](std::string_view field) {
+        if (const std::optional<std::int32_t> number = platform::ToInt32(field))
+            destination = *number;
+    });
+}
+
+std::filesystem::path TopScoresPath(const std::filesystem::path& programFolder)
+{
+    return programFolder / "TopScores.dat";
+}
+
+void ApplyNoneRule(HighScoreTable& table)
+{
+    for (game::HighScoreEntry& entry : table) {
+        if (IsNoName(Sanitised(entry.Name)))
+            entry.Name = "None";
+    }
+}
+
+std::string TopScoresText(const HighScoreTable& table)
+{
+    std::string text;
+    for (const game::HighScoreEntry& entry : table) {
+        text += WrittenName(entry.Name);
+        text += ' ';
+        text += std::to_string(entry.Level);
+        text += ' ';
+        text += std::to_string(entry.Score);
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string ClearedTopScoresText()
+{
+    std::string text;
+    for (std::size_t i = 0; i < HighScoreTable {}.size(); ++i)
+        text += "None 0 0\r\n";
+    return text;
+}
+
+bool WriteTopScores(const HighScoreTable& table, const std::filesystem::path& file)
+{
+    return platform::WriteFileAtomically(file, TopScoresText(table));
+}
+
+bool WriteClearedTopScores(const std::filesystem::path& file)
+{
+    return platform::WriteFileAtomically(file, ClearedTopScoresText());
+}
+
+AddResult AddHighScore(game::GameState& state, platform::Dialogs& dialogs, const std::filesystem::path& programFolder)
+{
+    HighScoreTable& table = state.HighScores;
+    std::size_t entered = 0;
+    while (entered < table.size() && state.Score <= table[entered].Score)
+        ++entered;
+    if (entered == table.size())
+        return AddResult::NotEntered;
+
+    // Equal scores stay above the new one: it goes in below them.
+    for (std::size_t j = table.size() - 1; j > entered; --j)
+        table[j] = table[j - 1];
+    game::HighScoreEntry& entry = table[entered];
+    entry.Level = state.CurrentLevel;
+    entry.Score = state.Score;
+    entry.Name = dialogs.prompt(std::string(kNamePrompt), std::string(kNameTitle));
+
+    ApplyNoneRule(table);
+    return WriteTopScores(table, TopScoresPath(programFolder)) ? AddResult::Written : AddResult::WriteFailed;
+}
+
+void ApplyTopScoresText(HighScoreTable& table, std::string_view fileBytes)
+{
+    fileBytes = fileBytes.substr(0, kMaxReadBytes);
+
+    // Set once per read, not per line: a field that does not convert takes
+    // what the line before left.
+    std::string name;
+    std::int16_t level = 0;
+    std::int32_t score = 0;
+
+    std::size_t begin = 0;
+    for (game::HighScoreEntry& entry : table) {
+        if (begin >= fileBytes.size())
+            break;
+        const std::size_t lineEnd = fileBytes.find_first_of("\r\n", begin);
+        std::size_t next = fileBytes.size();
+        if (lineEnd != std::string_view::npos) {
+            const bool crLf = fileBytes[lineEnd] == '\r' && lineEnd + 1 < fileBytes.size()
+                && fileBytes[lineEnd + 1] == '\n';
+            next = lineEnd + (crLf ? 2 : 1);
+        }
+        const std::size_t contentEnd = lineEnd == std::string_view::npos ? fileBytes.size() : lineEnd;
+        std::string line(fileBytes.substr(begin, std::min(contentEnd - begin, kMaxLineBytes)));
+
+        NextField(line, name);
+        NextField(line, level);
+        NextField(line, score);
+        entry.Name = name;
+        entry.Level = level;
+        entry.Score = score;
+        begin = next;
+    }
+}
+
+ReadResult ReadTopScores(HighScoreTable& table, const std::filesystem::path& file)
+{
+    std::string bytes;
+    switch (ReadFileStart(file, kMaxReadBytes, bytes)) {
+    case FileRead::Ok:
+        ApplyTopScoresText(table, bytes);
+        return {};
+    case FileRead::Missing:
+        return {ReadStatus::Missing, "File not found: " + file.string()};
+    case FileRead::Failed:
+        break;
+    }
+    // The lines that came whole before a read error still count.
+    const std::size_t lastLineEnd = bytes.find_last_of("\r\n");
+    if (lastLineEnd != std::string::npos)
+        ApplyTopScoresText(table, std::string_view(bytes).substr(0, lastLineEnd + 1));
+    return {ReadStatus::Unreadable, "Cannot read the file " + file.string()};
+}
+
+} // namespace records

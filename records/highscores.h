@@ -1,0 +1,104 @@
+#pragma once
+
+// The top-ten table and its file "TopScores.dat" in the program's folder.
+//
+// The file is plain 8-bit text, ten lines best first, each "name level score"
+// with single blanks and ended by CR LF; names are kept as the bytes the name
+// prompt gives (UTF-8). The writer writes a name less one trailing blank, and
+// "None" for a name that is empty or one blank. The reader splits each line
+// with NextField, which leaves the trailing blank on the name it reads back.
+//
+// Kept as the format has it: a name with a blank inside, or one that starts
+// with an apostrophe, is written as typed and does not read back the same
+// ("Jo Ann 3 525" reads as "Jo " with the score 3). The writer never quotes.
+//
+// Control characters (bytes below 0x20, and 0x7F) in a name are written as
+// blanks, so a pasted line break cannot split the file into extra lines; the
+// "None" rule looks at the name after that change.
+//
+// The reader takes lines ended by CR LF, LF or a lone CR, at most ten, and
+// never reads more of the file than it can use: at most kMaxLineBytes of a line
+// are kept (the rest of a longer line is skipped), and the file counts as ended
+// after kMaxReadBytes. The longest name the prompt accepts (32767 characters,
+// at most three bytes each) fits in a line.
+
+#include "game/gamestate.h"
+#include "platform/dialogs.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace records {
+
+using HighScoreTable = std::array<game::HighScoreEntry, 10>;
+
+inline constexpr std::size_t kMaxLineBytes = 128 * 1024;
+inline constexpr std::size_t kMaxReadBytes = 10 * (kMaxLineBytes + 2);
+
+inline constexpr std::string_view kNamePrompt = "You have achieved a high score. Please enter your name";
+inline constexpr std::string_view kNameTitle = "High Score!! :)";
+
+// The text less one trailing blank, if it ends in one.
+std::string TrimTrailingBlank(std::string_view text);
+
+// Splits the next field off line and returns the rest, which line then holds.
+// A line starting with an apostrophe gives the text up to the next apostrophe
+// (nothing is taken, and line stays as it is, when there is none); any other
+// line gives the text up to and including its first blank, or the whole line
+// when it has none, which is then left unchanged. A field that does not fit
+// the destination (not a number, out of range, or no field at all) leaves the
+// destination as it was; numbers may have blanks around them.
+std::string NextField(std::string& line, std::string& destination);
+std::string NextField(std::string& line, std::int16_t& destination);
+std::string NextField(std::string& line, std::int32_t& destination);
+
+std::filesystem::path TopScoresPath(const std::filesystem::path& programFolder);
+
+// Sets every name that the writer would write as "None" to "None".
+void ApplyNoneRule(HighScoreTable& table);
+
+// The ten lines the writer writes for table.
+std::string TopScoresText(const HighScoreTable& table);
+
+// Ten lines "None 0 0", as "Clear Scores" writes them.
+std::string ClearedTopScoresText();
+
+// Both replace the file atomically; false leaves the previous file as it was.
+bool WriteTopScores(const HighScoreTable& table, const std::filesystem::path& file);
+bool WriteClearedTopScores(const std::filesystem::path& file);
+
+enum class AddResult {
+    NotEntered,  // the score exceeds no entry: no prompt, table and file unchanged
+    Written,
+    WriteFailed, // the table holds the new entry, the file what it held before
+};
+
+// Enters the game that has just ended (state.Score at state.CurrentLevel) above
+// the first entry whose score it strictly exceeds, asks the name and writes
+// the table to TopScores.dat in programFolder.
+AddResult AddHighScore(game::GameState& state, platform::Dialogs& dialogs, const std::filesystem::path& programFolder);
+
+enum class ReadStatus { Ok, Missing, Unreadable };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Ok;
+    std::string description; // names the file; empty when Ok
+    bool ok() const { return status == ReadStatus::Ok; }
+};
+
+// The lines of a top-scores file's bytes into table, entry n from line n;
+// entries below the last line keep their values. The name, level and score
+// that a line does not give are those of the line before (empty, 0, 0 at the
+// start).
+void ApplyTopScoresText(HighScoreTable& table, std::string_view fileBytes);
+
+// The read phase of loading the table. A missing file, or one that is no
+// regular file or cannot be read, changes nothing (except the entries of the
+// lines read before a read error) and is reported.
+ReadResult ReadTopScores(HighScoreTable& table, const std::filesystem::path& file);
+
+} // namespace records

@@ -1,0 +1,233 @@
+#include "platform/atomicfile.h"
+#include "platform/profile.h"
+
+#include "tests/support/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace {
+
+using platform::FindProfileValue;
+using platform::ReadProfileString;
+using platform::SetProfileValue;
+using platform::WriteProfileString;
+
+std::string ReadBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::filesystem::path& file, std::string_view bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct FindCase {
+    const char* what;
+    std::string text;
+    const char* section;
+    const char* key;
+    std::string expected;
+};
+
+TEST(FindProfileValue, ReadsTheFormatsAHandEditedFileMayHave)
+{
+    const FindCase cases[] = {
+        {"plain", "[options]\r\nsound=1\r\n", "options", "sound", "1"},
+        {"names in capitals", "[OPTIONS]\r\nSOUND=1\r\n", "options", "sound", "1"},
+        {"asked in capitals", "[Level]\r\nlevel=7\r\n", "LEVEL", "Level", "7"},
+        {"LF line ends", "[options]\nenemy=0\nsound=1\n", "options", "sound", "1"},
+        {"no final line end", "[options]\r\nsound=1", "options", "sound", "1"},
+        {"CR at the end", "[options]\r\nsound=1\r", "options", "sound", "1"},
+        {"blanks around everything", "  [ options ]  \r\n   sound   =   1   \r\n", "options", "sound", "1"},
+        {"tabs", "[options]\r\n\tsound\t=\t1\t\r\n", "options", "sound", "1"},
+        {"blank lines", "\r\n[options]\r\n\r\n\r\nsound=1\r\n\r\n", "options", "sound", "1"},
+        {"blanks inside a value stay", "[s]\r\nk= a  b \r\n", "s", "k", "a  b"},
+        {"an equals sign in the value", "[s]\r\nk=a=b\r\n", "s", "k", "a=b"},
+        {"double quotes", "[s]\r\nk=\"  a \"\r\n", "s", "k", "  a "},
+        {"single quotes", "[s]\r\nk='x'\r\n", "s", "k", "x"},
+        {"quotes that do not pair", "[s]\r\nk=\"x'\r\n", "s", "k", "\"x'"},
+        {"a lone quote", "[s]\r\nk=\"\r\n", "s", "k", "\""},
+        {"empty value", "[options]\r\nsound=\r\n", "options", "sound", ""},
+        {"missing section", "[other]\r\nsound=1\r\n", "options", "sound", ""},
+        {"missing key", "[options]\r\nenemy=1\r\n", "options", "sound", ""},
+        {"key of the next section", "[options]\r\n[Level]\r\nsound=1\r\n", "options", "sound", ""},
+        {"before any section", "sound=1\r\n[options]\r\n", "options", "sound", ""},
+        {"commented out", "[options]\r\n;sound=1\r\n", "options", "sound", ""},
+        {"comment lines around", "; settings\r\n[options]\r\n  ; note\r\nsound=1\r\n", "options", "sound", "1"},
+        {"text after the bracket", "[options] ; ours\r\nsound=1\r\n", "options", "sound", "1"},
+        {"no closing bracket", "[options\r\nsound=1\r\n", "options", "sound", ""},
+        {"first of two keys", "[options]\r\nsound=1\r\nSound=2\r\n", "options", "sound", "1"},
+        {"key in a repeated section", "[options]\r\nenemy=1\r\n[Options]\r\nsound=2\r\n", "options", "sound", "2"},
+        {"byte-order mark", "\xEF\xBB\xBF[options]\r\nsound=1\r\n", "options", "sound", "1"},
+        {"empty key ignored", "[s]\r\n=1\r\nk=2\r\n", "s", "k", "2"},
+        {"NUL inside a value", std::string("[s]\r\nk=a\0b\r\n", 12), "s", "k", std::string("a\0b", 3)},
+        {"empty file", "", "options", "sound", ""},
+    };
+    for (const FindCase& c : cases)
+        EXPECT_EQ(FindProfileValue(c.text, c.section, c.key), c.expected) << c.what;
+}
+
+struct SetCase {
+    const char* what;
+    std::string text;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string expected;
+};
+
+TEST(SetProfileValue, ChangesOnlyTheEntryItWrites)
+{
+    const SetCase cases[] = {
+        {"new file", "", "options", "sound", "1", "[options]\r\nsound=1\r\n"},
+        {"replaces a value", "[options]\r\nsound=0\r\nenemy=1\r\n", "options", "sound", "1",
+            "[options]\r\nsound=1\r\nenemy=1\r\n"},
+        {"keeps the key's spelling and spacing", "[Options]\r\n  Sound  =  0  \r\n", "options", "sound", "1",
+            "[Options]\r\n  Sound  =  1\r\n"},
+        {"replaces an empty value", "[options]\r\nsound =\r\nenemy=1\r\n", "options", "sound", "1",
+            "[options]\r\nsound =1\r\nenemy=1\r\n"},
+        {"replaces a quoted value", "[s]\r\nk=\"a b\" \r\n", "s", "k", "c", "[s]\r\nk=c\r\n"},
+        {"keeps LF line ends", "[options]\nsound=0\n", "options", "sound", "1", "[options]\nsound=1\n"},
+        {"last line without line end", "[options]\r\nsound=0", "options", "sound", "1", "[options]\r\nsound=1"},
+        {"only the first of two keys", "[s]\r\nk=1\r\nk=2\r\n", "s", "k", "3", "[s]\r\nk=3\r\nk=2\r\n"},
+        {"new key after the section's last entry", "[options]\r\nsound=1\r\n\r\n[Level]\r\nlevel=3\r\n", "options",
+            "enemy", "0", "[options]\r\nsound=1\r\nenemy=0\r\n\r\n[Level]\r\nlevel=3\r\n"},
+        {"new key in a section without entries", "[options]\r\n; later\r\n[Level]\r\n", "options", "enemy", "0",
+            "[options]\r\nenemy=0\r\n; later\r\n[Level]\r\n"},
+        {"new key after a header without line end", "[options]", "options", "sound", "1",
+            "[options]\r\nsound=1\r\n"},
+        {"new key after an entry without line end", "[options]\nsound=1", "options", "enemy", "0",
+            "[options]\nsound=1\nenemy=0\n"},
+        {"new key into the first of two sections", "[s]\r\na=1\r\n[S]\r\nb=2\r\n", "s", "c", "3",
+            "[s]\r\na=1\r\nc=3\r\n[S]\r\nb=2\r\n"},
+        {"new section at the end", "[x]\r\ny=1\r\n", "options", "sound", "1",
+            "[x]\r\ny=1\r\n[options]\r\nsound=1\r\n"},
+        {"new section in the file's LF style", "[x]\ny=1\n", "options", "sound", "1",
+            "[x]\ny=1\n[options]\nsound=1\n"},
+        {"new section after a line without line end", "; note", "options", "sound", "1",
+            "; note\r\n[options]\r\nsound=1\r\n"},
+        {"new section after a final CR", "; note\r", "options", "sound", "1", "; note\r\n[options]\r\nsound=1\r\n"},
+        {"names matched without regard to case", "[LEVEL]\r\nLEVEL=3\r\n", "Level", "level", "5",
+            "[LEVEL]\r\nLEVEL=5\r\n"},
+        {"value with outer blanks gets quotes", "", "s", "k", " a ", "[s]\r\nk=\" a \"\r\n"},
+        {"quoted value gets more quotes", "", "s", "k", "\"x\"", "[s]\r\nk=\"\"x\"\"\r\n"},
+        {"lone quote needs none", "", "s", "k", "\"", "[s]\r\nk=\"\r\n"},
+        {"empty value", "", "s", "k", "", "[s]\r\nk=\r\n"},
+    };
+    for (const SetCase& c : cases) {
+        const std::optional<std::string> result = SetProfileValue(c.text, c.section, c.key, c.value);
+        ASSERT_TRUE(result.has_value()) << c.what;
+        EXPECT_EQ(*result, c.expected) << c.what;
+        EXPECT_EQ(FindProfileValue(*result, c.section, c.key), c.value) << c.what;
+    }
+}
+
+TEST(SetProfileValue, RefusesWhatWouldBreakTheFormat)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case refused[] = {
+        {"s", "k", "a\nb"},
+        {"s", "k", "a\rb"},
+        {"s", "k", "a\r\n[x]"},
+        {"", "k", "1"},
+        {" s", "k", "1"},
+        {"s\t", "k", "1"},
+        {"s]x", "k", "1"},
+        {"s\nx", "k", "1"},
+        {"s", "", "1"},
+        {"s", "a=b", "1"},
+        {"s", "[k", "1"},
+        {"s", ";k", "1"},
+        {"s", " k", "1"},
+        {"s", "k ", "1"},
+        {"s", "k\x01", "1"},
+        {"s", "k\x7F", "1"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(SetProfileValue("[s]\r\nk=0\r\n", c.section, c.key, c.value).has_value())
+            << "section \"" << c.section << "\" key \"" << c.key << "\"";
+    }
+}
+
+TEST(ProfileFile, MissingFileReadsEmptyAndIsCreatedByTheFirstWrite)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = folder.path() / "test.ini";
+
+    EXPECT_EQ(ReadProfileString("options", "sound", file), "");
+    ASSERT_TRUE(WriteProfileString("options", "sound", "1", file));
+    EXPECT_EQ(ReadBytes(file), "[options]\r\nsound=1\r\n");
+    EXPECT_EQ(ReadProfileString("Options", "Sound", file), "1");
+}
+
+TEST(ProfileFile, WriteKeepsForeignBytesAndLeavesNoTemporaryFile)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = folder.path() / "test.ini";
+    WriteBytes(file, "; mine\n[other]\r\nx = 1\r\n");
+
+    ASSERT_TRUE(WriteProfileString("other", "x", "2", file));
+    EXPECT_EQ(ReadBytes(file), "; mine\n[other]\r\nx = 2\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(ProfileFile, AFileThatCannotBeReadIsNeitherReadNorOverwritten)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = folder.path() / "test.ini";
+    std::filesystem::create_directory(file);
+    std::filesystem::create_directory(file / "inside");
+
+    EXPECT_EQ(ReadProfileString("options", "sound", file), "");
+    EXPECT_FALSE(WriteProfileString("options", "sound", "1", file));
+    EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
+}
+
+TEST(ProfileFile, RefusedWriteLeavesTheFileAsItWas)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = folder.path() / "test.ini";
+    WriteBytes(file, "[s]\r\nk=0\r\n");
+
+    EXPECT_FALSE(WriteProfileString("s", "k", "1\r\n[evil]", file));
+    EXPECT_EQ(ReadBytes(file), "[s]\r\nk=0\r\n");
+}
+
+TEST(WriteFileAtomically, ReplacesTheWholeFile)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = folder.path() / "data";
+    WriteBytes(file, "old contents that are longer");
+
+    ASSERT_TRUE(platform::WriteFileAtomically(file, std::string("new\0", 4)));
+    EXPECT_EQ(ReadBytes(file), std::string("new\0", 4));
+}
+
+TEST(WriteFileAtomically, FailsWhereNoFileCanBe)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path regular = folder.path() / "regular";
+    WriteBytes(regular, "x");
+    const std::filesystem::path aFolder = folder.path() / "folder";
+    std::filesystem::create_directory(aFolder);
+
+    EXPECT_FALSE(platform::WriteFileAtomically(regular / "data", "y"));
+    EXPECT_FALSE(platform::WriteFileAtomically(folder.path() / "missing" / "data", "y"));
+    EXPECT_FALSE(platform::WriteFileAtomically(aFolder, "y"));
+    EXPECT_EQ(ReadBytes(regular), "x");
+    EXPECT_TRUE(std::filesystem::is_directory(aFolder));
+}
+
+} // namespace

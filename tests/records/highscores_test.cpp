@@ -1,0 +1,521 @@
+#include "records/highscores.h"
+
+#include "tests/records/testfiles.h"
+#include "tests/support/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fcntl.h>
+#include <string>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// "P3" and the like. Built by append: GCC 12 warns falsely (-Wrestrict) on a
+// literal added in front of a temporary string.
+std::string Numbered(const char* prefix, int i)
+{
+    return std::string(prefix).append(std::to_string(i));
+}
+
+using records::AddHighScore;
+using records::AddResult;
+using records::HighScoreTable;
+using records::ReadStatus;
+using records::ReadTopScores;
+using records::TopScoresPath;
+using records::TopScoresText;
+using records_testing::ReadBytes;
+using records_testing::WriteBytes;
+
+// Name, level, score: the order of the file, easy to read in a failure.
+using Row = std::tuple<std::string, int, int>;
+
+Row AsRow(const game::HighScoreEntry& entry)
+{
+    return {entry.Name, entry.Level, entry.Score};
+}
+
+game::HighScoreEntry Entry(const std::string& name, std::int16_t level, std::int32_t score)
+{
+    game::HighScoreEntry entry;
+    entry.Name = name;
+    entry.Level = level;
+    entry.Score = score;
+    return entry;
+}
+
+HighScoreTable Filled(const game::HighScoreEntry& entry)
+{
+    HighScoreTable table;
+    table.fill(entry);
+    return table;
+}
+
+std::vector<Row> Rows(const HighScoreTable& table)
+{
+    std::vector<Row> rows;
+    for (const game::HighScoreEntry& entry : table)
+        rows.push_back(AsRow(entry));
+    return rows;
+}
+
+std::string Repeat(const std::string& line, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += line;
+    return text;
+}
+
+const std::string kAnnCyBobFile
+    = "Ann 4 700\r\nCy 3 525\r\nBob 2 350\r\n" + Repeat("None 0 0\r\n", 7);
+
+// The table as an earlier read left it, before Cy's game ends.
+HighScoreTable AnnAndBobTable()
+{
+    HighScoreTable table = Filled(Entry("None ", 0, 0));
+    table[0] = Entry("Ann ", 4, 700);
+    table[1] = Entry("Bob ", 2, 350);
+    return table;
+}
+
+TEST(TopScoresPath, IsTheDatFileInTheProgramsFolder)
+{
+    EXPECT_EQ(TopScoresPath("/opt/morvella"), std::filesystem::path("/opt/morvella/TopScores.dat"));
+}
+
+TEST(TopScoresText, WritesTenLinesOfNameLevelAndScore)
+{
+    HighScoreTable table = AnnAndBobTable();
+    table[1] = Entry("Cy", 3, 525);
+    table[2] = Entry("Bob ", 2, 350);
+    EXPECT_EQ(TopScoresText(table), kAnnCyBobFile);
+
+    table[9] = Entry("Neg", -1, -25);
+    EXPECT_EQ(TopScoresText(table).substr(kAnnCyBobFile.size() - 10), "Neg -1 -25\r\n");
+}
+
+TEST(TopScoresText, ClearedFileIsTenNoneLines)
+{
+    EXPECT_EQ(records::ClearedTopScoresText(), Repeat("None 0 0\r\n", 10));
+    EXPECT_EQ(records::ClearedTopScoresText(), TopScoresText(Filled(Entry("", 0, 0))));
+}
+
+TEST(TopScoresText, WritesNamesTheWayTheFormatNeeds)
+{
+    struct Case {
+        std::string name;
+        std::string written;
+        bool becomesNone;
+    };
+    const Case cases[] = {
+        {"", "None", true},
+        {" ", "None", true},
+        {"  ", " ", false},
+        {"Cy ", "Cy", false},
+        {"Cy  ", "Cy ", false},
+        {"None ", "None", false},
+        {"Jo Ann", "Jo Ann", false},
+        {"'Ace", "'Ace", false},
+        {"Zo\xC3\xAB", "Zo\xC3\xAB", false},
+        // A line break or other control character must not start a line.
+        {"Cy\r\nEve 9 99999", "Cy  Eve 9 99999", false},
+        {"a\tb\x7F", "a b", false},
+        {"\n", "None", true},
+        {std::string(1, '\0'), "None", true},
+    };
+    for (const Case& c : cases) {
+        HighScoreTable table = Filled(Entry("x", 0, 0));
+        table[0] = Entry(c.name, 3, 525);
+        const std::string text = TopScoresText(table);
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), c.written + " 3 525") << "name \"" << c.name << "\"";
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10) << "name \"" << c.name << "\"";
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 10) << "name \"" << c.name << "\"";
+
+        records::ApplyNoneRule(table);
+        EXPECT_EQ(table[0].Name, c.becomesNone ? std::string("None") : c.name) << "name \"" << c.name << "\"";
+    }
+}
+
+struct ReadCase {
+    const char* what;
+    std::string file;
+    std::vector<Row> firstEntries; // the entries after them keep what they held
+};
+
+const game::HighScoreEntry kHeld = Entry("held", 99, 9999);
+
+void PrintTo(const ReadCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class ReadTopScoresTest : public testing::TestWithParam<ReadCase> {
+};
+
+TEST_P(ReadTopScoresTest, ReadsLinesIntoTheTable)
+{
+    const ReadCase& c = GetParam();
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = TopScoresPath(folder.path());
+    WriteBytes(file, c.file);
+    HighScoreTable table = Filled(kHeld);
+
+    const records::ReadResult result = ReadTopScores(table, file);
+
+    ASSERT_TRUE(result.ok()) << result.description;
+    EXPECT_TRUE(result.description.empty());
+    std::vector<Row> expected = c.firstEntries;
+    expected.resize(10, AsRow(kHeld));
+    EXPECT_EQ(Rows(table), expected);
+}
+
+const std::vector<Row> kNoneRows(7, Row {"None ", 0, 0});
+
+std::vector<Row> Concat(std::vector<Row> first, const std::vector<Row>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+std::vector<Row> TwelveRows()
+{
+    std::vector<Row> rows;
+    for (int i = 1; i <= 10; ++i)
+        rows.push_back({Numbered("P", i) + " ", i, i * 10});
+    return rows;
+}
+
+std::string TwelveLines()
+{
+    std::string text;
+    for (int i = 1; i <= 12; ++i)
+        text += Numbered("P", i) + " " + std::to_string(i) + " " + std::to_string(i * 10) + "\r\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ReadTopScoresTest,
+    testing::Values(
+        ReadCase {"Ann, Cy and Bob", kAnnCyBobFile,
+            Concat({{"Ann ", 4, 700}, {"Cy ", 3, 525}, {"Bob ", 2, 350}}, kNoneRows)},
+        ReadCase {"name with a blank", "Jo Ann 3 525\r\n", {{"Jo ", 0, 3}}},
+        ReadCase {"leading apostrophe", "'Ace 3 525\r\n", {{"", 0, 0}}},
+        ReadCase {"apostrophe form", "'Jo Ann'3 525\r\n", {{"Jo Ann", 3, 525}}},
+        ReadCase {"apostrophe form and a blank", "'Jo Ann' 3 525\r\n", {{"Jo Ann", 0, 3}}},
+        ReadCase {"holding values carry over", "Ann 4 700\r\n'Ace 3 525\r\nBob x y\r\n",
+            {{"Ann ", 4, 700}, {"Ann ", 4, 700}, {"Bob ", 4, 700}}},
+        ReadCase {"two blanks between fields", "Cy  3 525\r\n", {{"Cy ", 0, 3}}},
+        ReadCase {"two fields", "Cy 3\r\n", {{"Cy ", 3, 3}}},
+        ReadCase {"empty line", "Ann 4 700\r\n\r\nBob 2 350\r\n", {{"Ann ", 4, 700}, {"", 4, 700}, {"Bob ", 2, 350}}},
+        ReadCase {"twelve lines", TwelveLines(), TwelveRows()},
+        ReadCase {"three lines", "A 1 10\r\nB 2 20\r\nC 3 30\r\n", {{"A ", 1, 10}, {"B ", 2, 20}, {"C ", 3, 30}}},
+        ReadCase {"negative score", "Neg 1 -25\r\n", {{"Neg ", 1, -25}}},
+        ReadCase {"out of range", "Big 40000 2147483648\r\n", {{"Big ", 0, 0}}},
+        ReadCase {"LF line ends", "Ann 4 700\nBob 2 350\n", {{"Ann ", 4, 700}, {"Bob ", 2, 350}}},
+        ReadCase {"lone CR line ends", "Ann 4 700\rBob 2 350\r", {{"Ann ", 4, 700}, {"Bob ", 2, 350}}},
+        ReadCase {"no final line end", "Ann 4 700", {{"Ann ", 4, 700}}},
+        ReadCase {"final empty line", "Ann 4 700\r\n\r\n", {{"Ann ", 4, 700}, {"", 4, 700}}},
+        ReadCase {"only CR", "\r\r\r", {{"", 0, 0}, {"", 0, 0}, {"", 0, 0}}},
+        ReadCase {"NUL bytes", std::string(100, '\0'), {{std::string(100, '\0'), 0, 0}}},
+        ReadCase {"empty file", "", {}}),
+    [](const testing::TestParamInfo<ReadCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c != '\0'; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+TEST(ReadTopScores, MissingFileChangesNothingAndSaysWhichFile)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = TopScoresPath(folder.path());
+    HighScoreTable table = Filled(kHeld);
+
+    const records::ReadResult result = ReadTopScores(table, file);
+
+    EXPECT_EQ(result.status, ReadStatus::Missing);
+    EXPECT_NE(result.description.find(file.string()), std::string::npos) << result.description;
+    EXPECT_EQ(Rows(table), Rows(Filled(kHeld)));
+}
+
+TEST(ReadTopScores, AFolderInPlaceOfTheFileIsUnreadable)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = TopScoresPath(folder.path());
+    std::filesystem::create_directory(file);
+    HighScoreTable table = Filled(kHeld);
+
+    const records::ReadResult result = ReadTopScores(table, file);
+
+    EXPECT_EQ(result.status, ReadStatus::Unreadable);
+    EXPECT_NE(result.description.find(file.string()), std::string::npos) << result.description;
+    EXPECT_EQ(Rows(table), Rows(Filled(kHeld)));
+}
+
+TEST(ReadTopScores, AHugeFileIsReadOnlyAsFarAsTheBudget)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = TopScoresPath(folder.path());
+    // 500 MB of NUL bytes without a single line end, taking no room on disk.
+    const int fd = ::open(file.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 500LL * 1000 * 1000), 0);
+    ::close(fd);
+    HighScoreTable table = Filled(kHeld);
+
+    ASSERT_TRUE(ReadTopScores(table, file).ok());
+
+    // One line, cut to what a line keeps; the file ended at the budget.
+    EXPECT_EQ(table[0].Name, std::string(records::kMaxLineBytes, '\0'));
+    EXPECT_EQ(table[0].Level, 0);
+    EXPECT_EQ(table[0].Score, 0);
+    for (std::size_t i = 1; i < table.size(); ++i)
+        EXPECT_EQ(AsRow(table[i]), AsRow(kHeld)) << "entry " << i;
+}
+
+TEST(ReadTopScores, TheBudgetEndsTheFileAtItsExactSize)
+{
+    struct Case {
+        std::size_t secondLineStart;
+        Row secondEntry;
+    };
+    const Case cases[] = {
+        {records::kMaxReadBytes - 9, {"Bob ", 2, 350}}, // "Bob 2 350" ends at the budget
+        {records::kMaxReadBytes - 5, {"Bob ", 2, 2}},   // cut after "Bob 2"
+        {records::kMaxReadBytes, AsRow(kHeld)},         // starts beyond it
+    };
+    for (const Case& c : cases) {
+        testing_support::TempFolder folder;
+        const std::filesystem::path file = TopScoresPath(folder.path());
+        std::string bytes(c.secondLineStart - 2, 'x');
+        bytes += "\r\nBob 2 350\r\nCy 1 1\r\n";
+        WriteBytes(file, bytes);
+        HighScoreTable table = Filled(kHeld);
+
+        ASSERT_TRUE(ReadTopScores(table, file).ok());
+
+        EXPECT_EQ(table[0].Name, std::string(records::kMaxLineBytes, 'x'));
+        EXPECT_EQ(AsRow(table[1]), c.secondEntry) << "second line at " << c.secondLineStart;
+        EXPECT_EQ(AsRow(table[2]), AsRow(kHeld)) << "second line at " << c.secondLineStart;
+    }
+}
+
+TEST(ReadTopScores, TheLongestNameThePromptTakesReadsBack)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = TopScoresPath(folder.path());
+    std::string longest;
+    for (int i = 0; i < 32767; ++i)
+        longest += "\xE2\x82\xAC"; // three bytes in UTF-8
+    HighScoreTable table = Filled(Entry("None", 0, 0));
+    table[0] = Entry(longest, -32768, -2147483647 - 1);
+    ASSERT_TRUE(records::WriteTopScores(table, file));
+
+    HighScoreTable readBack;
+    ASSERT_TRUE(ReadTopScores(readBack, file).ok());
+    EXPECT_EQ(readBack[0].Name, longest + " ");
+    EXPECT_EQ(readBack[0].Level, -32768);
+    EXPECT_EQ(readBack[0].Score, -2147483647 - 1);
+    EXPECT_EQ(AsRow(readBack[9]), Row("None ", 0, 0));
+}
+
+TEST(ReadTopScores, ClearedFileReadsAsTenNoneEntries)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = TopScoresPath(folder.path());
+    ASSERT_TRUE(records::WriteClearedTopScores(file));
+    HighScoreTable table = Filled(kHeld);
+
+    ASSERT_TRUE(ReadTopScores(table, file).ok());
+    EXPECT_EQ(Rows(table), std::vector<Row>(10, Row("None ", 0, 0)));
+}
+
+struct GameEnd {
+    std::int32_t score;
+    std::int16_t level;
+};
+
+game::GameState Ended(const HighScoreTable& table, GameEnd end)
+{
+    game::GameState state;
+    state.HighScores = table;
+    state.Score = end.score;
+    state.CurrentLevel = end.level;
+    return state;
+}
+
+TEST(AddHighScore, CyEntersSecondWithTheNameAsked)
+{
+    testing_support::TempFolder folder;
+    game::GameState state = Ended(AnnAndBobTable(), {525, 3});
+    testing_support::FakeDialogs dialogs;
+    dialogs.answers = {"Cy"};
+
+    EXPECT_EQ(AddHighScore(state, dialogs, folder.path()), AddResult::Written);
+
+    ASSERT_EQ(dialogs.prompts.size(), 1u);
+    EXPECT_EQ(dialogs.prompts[0].prompt, "You have achieved a high score. Please enter your name");
+    EXPECT_EQ(dialogs.prompts[0].title, "High Score!! :)");
+    EXPECT_EQ(ReadBytes(TopScoresPath(folder.path())), kAnnCyBobFile);
+    EXPECT_EQ(Rows(state.HighScores),
+        Concat({{"Ann ", 4, 700}, {"Cy", 3, 525}, {"Bob ", 2, 350}}, kNoneRows));
+
+    ASSERT_TRUE(ReadTopScores(state.HighScores, TopScoresPath(folder.path())).ok());
+    EXPECT_EQ(AsRow(state.HighScores[1]), Row("Cy ", 3, 525));
+    EXPECT_EQ(TopScoresText(state.HighScores), kAnnCyBobFile);
+}
+
+std::vector<std::int32_t> Scores(const HighScoreTable& table)
+{
+    std::vector<std::int32_t> scores;
+    for (const game::HighScoreEntry& entry : table)
+        scores.push_back(entry.Score);
+    return scores;
+}
+
+HighScoreTable WithScores(const std::vector<std::int32_t>& scores)
+{
+    HighScoreTable table;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = Entry(Numbered("P", static_cast<int>(i)), 1, scores[i]);
+    return table;
+}
+
+TEST(AddHighScore, GoesAboveTheFirstEntryItStrictlyExceeds)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> before;
+        std::int32_t score;
+        int entered; // -1: not entered
+        std::vector<std::int32_t> after;
+    };
+    const std::vector<std::int32_t> descending = {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100};
+    const Case cases[] = {
+        {"below equal scores", {700, 350, 350, 0, 0, 0, 0, 0, 0, 0}, 350, 3,
+            {700, 350, 350, 350, 0, 0, 0, 0, 0, 0}},
+        {"best of all", descending, 1500, 0, {1500, 1000, 900, 800, 700, 600, 500, 400, 300, 200}},
+        {"only entry 9", descending, 150, 9, {1000, 900, 800, 700, 600, 500, 400, 300, 200, 150}},
+        {"signed comparison", {0, 0, 0, 0, 0, 0, 0, 0, 0, -100}, -25, 9, {0, 0, 0, 0, 0, 0, 0, 0, 0, -25}},
+        {"equal to entry 9", descending, 100, -1, descending},
+        {"below entry 9", descending, 99, -1, descending},
+        {"zero against a cleared table", std::vector<std::int32_t>(10, 0), 0, -1, std::vector<std::int32_t>(10, 0)},
+        {"negative against a first run's table", std::vector<std::int32_t>(10, 0), -25, -1,
+            std::vector<std::int32_t>(10, 0)},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempFolder folder;
+        const HighScoreTable before = WithScores(c.before);
+        game::GameState state = Ended(before, {c.score, 6});
+        testing_support::FakeDialogs dialogs;
+        dialogs.answers = {"New"};
+
+        const AddResult result = AddHighScore(state, dialogs, folder.path());
+
+        EXPECT_EQ(Scores(state.HighScores), c.after) << c.what;
+        if (c.entered < 0) {
+            EXPECT_EQ(result, AddResult::NotEntered) << c.what;
+            EXPECT_TRUE(dialogs.prompts.empty()) << c.what;
+            EXPECT_FALSE(std::filesystem::exists(TopScoresPath(folder.path()))) << c.what;
+            EXPECT_EQ(Rows(state.HighScores), Rows(before)) << c.what;
+            continue;
+        }
+        EXPECT_EQ(result, AddResult::Written) << c.what;
+        EXPECT_EQ(dialogs.prompts.size(), 1u) << c.what;
+        const auto entered = static_cast<std::size_t>(c.entered);
+        EXPECT_EQ(AsRow(state.HighScores[entered]), Row("New", 6, c.score)) << c.what;
+        // The entries below moved down by one, names and levels with them.
+        for (std::size_t i = entered + 1; i < 10; ++i)
+            EXPECT_EQ(AsRow(state.HighScores[i]), AsRow(before[i - 1])) << c.what << ", entry " << i;
+        for (std::size_t i = 0; i < entered; ++i)
+            EXPECT_EQ(AsRow(state.HighScores[i]), AsRow(before[i])) << c.what << ", entry " << i;
+        EXPECT_EQ(ReadBytes(TopScoresPath(folder.path())), TopScoresText(state.HighScores)) << c.what;
+    }
+}
+
+TEST(AddHighScore, AScoreThatEntersNothingLeavesAnExistingFileAlone)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = TopScoresPath(folder.path());
+    WriteBytes(file, "odd bytes the game did not write");
+    game::GameState state = Ended(Filled(Entry("None ", 0, 0)), {0, 1});
+    testing_support::FakeDialogs dialogs;
+
+    EXPECT_EQ(AddHighScore(state, dialogs, folder.path()), AddResult::NotEntered);
+    EXPECT_TRUE(dialogs.prompts.empty());
+    EXPECT_EQ(ReadBytes(file), "odd bytes the game did not write");
+}
+
+TEST(AddHighScore, StoresTheNameAsTypedOrNone)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> answer; // nothing: the prompt is cancelled
+        std::string held;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {"cancelled", std::nullopt, "None", "None 3 525"},
+        {"empty", std::string(), "None", "None 3 525"},
+        {"one blank", std::string(" "), "None", "None 3 525"},
+        {"two blanks", std::string("  "), "  ", "  3 525"},
+        {"trailing blank", std::string("Cy "), "Cy ", "Cy 3 525"},
+        {"blanks kept as typed", std::string(" Cy"), " Cy", " Cy 3 525"},
+        {"line break", std::string("Cy\nEve 9 99999"), "Cy\nEve 9 99999", "Cy Eve 9 99999 3 525"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempFolder folder;
+        game::GameState state = Ended(Filled(Entry("None ", 0, 0)), {525, 3});
+        testing_support::FakeDialogs dialogs;
+        if (c.answer)
+            dialogs.answers = {*c.answer};
+
+        ASSERT_EQ(AddHighScore(state, dialogs, folder.path()), AddResult::Written) << c.what;
+
+        EXPECT_EQ(state.HighScores[0].Name, c.held) << c.what;
+        const std::string bytes = ReadBytes(TopScoresPath(folder.path()));
+        EXPECT_EQ(bytes, c.firstLine + "\r\n" + Repeat("None 0 0\r\n", 9)) << c.what;
+    }
+}
+
+TEST(AddHighScore, AFolderThatIsAFileReportsTheFailedWrite)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path notAFolder = folder.path() / "program";
+    WriteBytes(notAFolder, "x");
+    game::GameState state = Ended(AnnAndBobTable(), {525, 3});
+    testing_support::FakeDialogs dialogs;
+    dialogs.answers = {"Cy"};
+
+    EXPECT_EQ(AddHighScore(state, dialogs, notAFolder), AddResult::WriteFailed);
+    EXPECT_EQ(AsRow(state.HighScores[1]), Row("Cy", 3, 525));
+    EXPECT_EQ(ReadBytes(notAFolder), "x");
+}
+
+TEST(AddHighScore, AWriteThatFailsHalfwayKeepsThePreviousFile)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = TopScoresPath(folder.path());
+    ASSERT_TRUE(records::WriteClearedTopScores(file));
+    game::GameState state = Ended(Filled(Entry("None ", 0, 0)), {525, 3});
+    testing_support::FakeDialogs dialogs;
+    dialogs.answers = {"Cy"};
+
+    AddResult result = AddResult::Written;
+    {
+        const records_testing::FileSizeLimit limit(16);
+        result = AddHighScore(state, dialogs, folder.path());
+    }
+
+    EXPECT_EQ(result, AddResult::WriteFailed);
+    EXPECT_EQ(ReadBytes(file), records::ClearedTopScoresText());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    EXPECT_EQ(AsRow(state.HighScores[0]), Row("Cy", 3, 525));
+}
+
+} // namespace
