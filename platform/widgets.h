@@ -1,0 +1,82 @@
+#pragma once
+
+// Small pieces that every window of the game shares: the fixed dialog frame,
+// centring, the fonts, line controls and the holder of a window that is
+// created on demand and destroyed when it closes.
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace platform {
+
+// A fixed single border with a title and no control box: no system menu and
+// no close, minimise or maximise button. Such a window closes only through its
+// own buttons.
+inline constexpr Qt::WindowFlags kDialogNoControlBox =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+
+// Gives a window a fixed client area of width by height pixels.
+void SetFixedClientSize(QWidget& window, int width, int height);
+
+// Moves a window so that it stands in the middle of its screen.
+void CentreOnScreen(QWidget& window);
+
+// The free sans-serif the game uses in place of the classic dialog font, at
+// the given point size. The whole program uses it at 8.25 points by default.
+QFont SansFont(double pointSize, bool bold = false);
+inline constexpr double kDefaultPointSize = 8.25;
+
+// A colour written &HBBGGRR.
+QColor BgrColour(unsigned bbggrr);
+
+// A one-pixel line control from (x1, y) to (x2, y) in its parent's client
+// coordinates, drawn like a pen line: the end point itself stays unpainted.
+// Half of an etched separator.
+QWidget* AddHorizontalLine(QWidget* parent, int x1, int x2, int y, unsigned bbggrr);
+// The etched separator: a grey line at y and a white one two pixels lower,
+// each with its own start and end.
+void AddEtchedSeparator(QWidget* parent, int greyX1, int greyX2, int y, int whiteX1, int whiteX2);
+
+// A window that exists at most once: created on demand, destroyed when it
+// closes (WA_DeleteOnClose), and created afresh from its design the next time.
+template <typename Window>
+class WindowSlot {
+public:
+    explicit WindowSlot(std::function<Window*()> create)
+        : m_create(std::move(create))
+    {
+    }
+
+    // The window, creating it hidden when it does not exist.
+    Window& get()
+    {
+        if (!m_window) {
+            m_window = m_create();
+            m_window->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        return *m_window;
+    }
+    bool exists() const { return !m_window.isNull(); }
+    Window* peek() const { return m_window.data(); }
+
+    // Shows the window modeless, creating it first when needed; a window that
+    // is already shown only comes to the front.
+    Window& show()
+    {
+        Window& window = get();
+        window.show();
+        window.raise();
+        window.activateWindow();
+        return window;
+    }
+
+private:
+    std::function<Window*()> m_create;
+    QPointer<Window> m_window;
+};
+
+} // namespace platform
