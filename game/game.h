@@ -14,7 +14,9 @@
 #include "platform/surface.h"
 #include "platform/timer.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace game {
 
@@ -37,14 +39,37 @@ struct Screen {
     // The ship icon of the heads-up display; StartGame moves and sizes it per ship.
     BoxPlace picShieldsPlace = kShips[kSpeeder].iconBox;
     platform::Surface picShields {picShieldsPlace.width, picShieldsPlace.height};
+    // The panel of shots left in the heads-up display.
+    platform::Surface PicShots {111, 44};
+};
+
+// The heads-up display's values: the shield ring's colour, the percentage,
+// the hull, the score and the level, worked out once per tick by ShieldCheck.
+struct HeadsUp {
+    // Colours are &HBBGGRR; green until the first refresh.
+    std::uint32_t ringColour = 0x00FF00;        // ShpShield's outline
+    std::uint32_t shieldsTextColour = 0x00FF00; // lblShields' text
+    std::string lblShields;                     // the shield percentage
+    std::string Label3;                         // hull / maximum hull
+    std::string Label4;                         // score
+    std::string lblLevel;                       // current level
 };
 
 struct Game {
+    Game(GameState& state_, Services services_, platform::Timer& tmrGame_, const assets::GamePictures& pictures_)
+        : state(state_)
+        , services(std::move(services_))
+        , tmrGame(tmrGame_)
+        , pictures(pictures_)
+    {
+    }
+
     GameState& state;
     Services services;
     platform::Timer& tmrGame; // the 20 ms game timer: one tick per event while it is on
     const assets::GamePictures& pictures;
     Screen screen;
+    HeadsUp hud;
 
     // Whether a game has been started in this run, and whether the game-over
     // step has run since the last start: the pause command needs a running game.

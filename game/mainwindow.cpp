@@ -1,13 +1,17 @@
 #include "game/mainwindow.h"
 
 #include "game/drawing.h"
+#include "game/headsup.h"
 #include "game/startgame.h"
 #include "game/tick.h"
 #include "platform/surfaceview.h"
+#include "platform/widgets.h"
 #include "platform/windowframe.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
@@ -15,6 +19,72 @@
 #include <QStyle>
 
 namespace game {
+
+namespace {
+
+void SetTextColour(QWidget& widget, std::uint32_t bbggrr)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, platform::BgrColour(bbggrr));
+    widget.setPalette(palette);
+}
+
+// A heads-up frame: black, with its caption in light blue.
+QGroupBox* AddFrame(QWidget* parent, const char* name, const QString& caption, QRect place)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    frame->setGeometry(place);
+    frame->setAutoFillBackground(true);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, platform::BgrColour(0xFFC0C0));
+    frame->setPalette(palette);
+    return frame;
+}
+
+QLabel* AddLabel(QWidget* frame, const char* name, QRect place, double pointSize, Qt::Alignment alignment,
+    std::uint32_t colour, const QString& text = {})
+{
+    auto* label = new QLabel(text, frame);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setFont(platform::SansFont(pointSize));
+    label->setAlignment(alignment | Qt::AlignTop);
+    SetTextColour(*label, colour);
+    return label;
+}
+
+void SetText(QLabel& label, const std::string& text)
+{
+    // QLabel repaints only when the text really changes.
+    label.setText(QString::fromStdString(text));
+}
+
+} // namespace
+
+OvalShape::OvalShape(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void OvalShape::setBorderColour(std::uint32_t bbggrr)
+{
+    if (bbggrr == m_colour)
+        return;
+    m_colour = bbggrr;
+    update();
+}
+
+void OvalShape::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(platform::BgrColour(m_colour), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
 
 ClientArea::ClientArea(QWidget* parent)
     : QWidget(parent)
@@ -35,7 +105,7 @@ MainWindow::MainWindow(GameState& state, const Services& services, const assets:
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
               | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_tmrGame(std::make_unique<platform::QtTimer>(kTickIntervalMs, [this] { onGameTimer(); }))
-    , m_game(std::make_unique<Game>(Game {state, services, *m_tmrGame, pictures, {}}))
+    , m_game(std::make_unique<Game>(state, services, *m_tmrGame, pictures))
 {
     setWindowTitle("Morvella");
 
@@ -46,6 +116,8 @@ MainWindow::MainWindow(GameState& state, const Services& services, const assets:
     m_picField = new platform::SurfaceView(m_game->screen.picField, platform::SurfaceView::Border::Sunken, m_client);
     m_picField->setObjectName("picField");
     m_picField->setGeometry(8, 7, kFieldWidth + 4, kFieldHeight + 4);
+
+    buildHeadsUp();
 
     // The backdrop goes onto the kept image before the window is first shown.
     TileBackground(m_client->image(), platform::outerSize({kClientWidth, kClientHeight}, true), pictures.picBack);
@@ -85,9 +157,46 @@ void MainWindow::buildMenus()
     addItem(help, "about", "&About", QKeySequence("Ctrl+A"));
 }
 
+void MainWindow::buildHeadsUp()
+{
+    const auto centred = Qt::AlignHCenter;
+    const std::uint32_t green = 0x00FF00;
+
+    m_frame1 = AddFrame(m_client, "Frame1", "Shields", {423, 7, 136, 215});
+    // Drawn first, so the ship icon and the texts lie over the ring.
+    m_shpShield = new OvalShape(m_frame1);
+    m_shpShield->setObjectName("ShpShield");
+    m_shpShield->setGeometry(6, 33, 125, 132);
+    m_lblShields = AddLabel(m_frame1, "lblShields", {20, 130, 99, 21}, 13.5, centred, green);
+    AddLabel(m_frame1, "Label2", {10, 168, 106, 16}, platform::kDefaultPointSize, Qt::AlignLeft, 0xFFC0C0, "Hull:");
+    m_label3 = AddLabel(m_frame1, "Label3", {8, 184, 125, 25}, 13.5, centred, green);
+    m_picShields = new platform::SurfaceView(m_game->screen.picShields, platform::SurfaceView::Border::None, m_frame1);
+    m_picShields->setObjectName("picShields");
+    placeShipIcon();
+
+    QGroupBox* frame2 = AddFrame(m_client, "Frame2", "Shots", {424, 228, 135, 66});
+    m_picShots = new platform::SurfaceView(m_game->screen.PicShots, platform::SurfaceView::Border::None, frame2);
+    m_picShots->setObjectName("PicShots");
+    m_picShots->setGeometry(15, 16, 111, 44);
+
+    QGroupBox* frame3 = AddFrame(m_client, "Frame3", "Score", {425, 299, 135, 60});
+    m_label4 = AddLabel(frame3, "Label4", {8, 19, 123, 27}, 18, centred, green);
+
+    QGroupBox* frame4 = AddFrame(m_client, "Frame4", "Current Level", {425, 365, 135, 60});
+    m_lblLevel = AddLabel(frame4, "lblLevel", {7, 20, 123, 27}, 18, centred, green);
+}
+
+void MainWindow::placeShipIcon()
+{
+    const BoxPlace& place = m_game->screen.picShieldsPlace;
+    m_picShields->setGeometry(place.left, place.top, place.width, place.height);
+    m_picShields->update();
+}
+
 void MainWindow::StartGame()
 {
     game::StartGame(*m_game);
+    placeShipIcon();
 }
 
 void MainWindow::onGameTimer()
@@ -106,6 +215,15 @@ void MainWindow::onGameTimer()
 void MainWindow::showFrame()
 {
     m_picField->update();
+    m_picShields->update();
+    m_picShots->update();
+    const HeadsUp& hud = m_game->hud;
+    m_shpShield->setBorderColour(hud.ringColour);
+    SetTextColour(*m_lblShields, hud.shieldsTextColour);
+    SetText(*m_lblShields, hud.lblShields);
+    SetText(*m_label3, hud.Label3);
+    SetText(*m_label4, hud.Label4);
+    SetText(*m_lblLevel, hud.lblLevel);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -13,12 +13,29 @@
 #include <memory>
 
 class QAction;
+class QGroupBox;
+class QLabel;
 
 namespace platform {
 class SurfaceView;
 }
 
 namespace game {
+
+// The shield ring: an oval outline inscribed in its box, one pixel wide, not filled.
+class OvalShape final : public QWidget {
+    Q_OBJECT
+public:
+    explicit OvalShape(QWidget* parent);
+    void setBorderColour(std::uint32_t bbggrr);
+    std::uint32_t borderColour() const { return m_colour; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::uint32_t m_colour = 0x00FF00;
+};
 
 inline constexpr int kClientWidth = 562;
 inline constexpr int kClientHeight = 507;
@@ -64,6 +81,8 @@ protected:
 
 private:
     void buildMenus();
+    void buildHeadsUp();
+    void placeShipIcon();
     void onGameTimer();
     void showFrame();
 
@@ -71,6 +90,14 @@ private:
     std::unique_ptr<Game> m_game;
     ClientArea* m_client = nullptr;
     platform::SurfaceView* m_picField = nullptr;
+    QGroupBox* m_frame1 = nullptr;
+    OvalShape* m_shpShield = nullptr;
+    platform::SurfaceView* m_picShields = nullptr;
+    QLabel* m_lblShields = nullptr;
+    QLabel* m_label3 = nullptr;
+    platform::SurfaceView* m_picShots = nullptr;
+    QLabel* m_label4 = nullptr;
+    QLabel* m_lblLevel = nullptr;
     bool m_inTick = false;
     bool m_centred = false;
 };

@@ -1,6 +1,7 @@
 #include "game/tick.h"
 
 #include "game/drawing.h"
+#include "game/headsup.h"
 
 namespace game {
 
@@ -65,6 +66,7 @@ void Tick(Game& g)
     ScrollBackground(g);
     DrawShip(g);
     FlipBuffer(g);
+    ShieldCheck(g);
 }
 
 } // namespace game

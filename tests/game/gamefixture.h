@@ -33,7 +33,7 @@ protected:
     TempFolder folder;
     game::GameState state;
     assets::GamePictures pictures = TracerPictures();
-    game::Game game {state, game::Services {clock, keys, random, dialogs, folder.path()}, timer, pictures, {}};
+    game::Game game {state, game::Services {clock, keys, random, dialogs, folder.path()}, timer, pictures};
 };
 
 } // namespace testing_support

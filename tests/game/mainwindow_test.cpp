@@ -3,6 +3,8 @@
 #include "game/mainwindow.h"
 
 #include <QAction>
+#include <QGroupBox>
+#include <QLabel>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -159,6 +161,63 @@ TEST_F(MainWindowTest, BackdropIsTheTiledStarField)
         EXPECT_EQ(image.pixel(x + 140, y + 14), StarPixel(140 * 407 / 411, 14 * 488 / 492));
     }
     EXPECT_EQ(image.pixel(410, 491), StarPixel(406, 487));
+}
+
+TEST_F(MainWindowTest, HeadsUpColumnLayout)
+{
+    struct Place {
+        const char* name;
+        const char* parent;
+        QRect geometry;
+    };
+    const Place places[] = {
+        {"Frame1", "clientArea", {423, 7, 136, 215}}, {"Frame2", "clientArea", {424, 228, 135, 66}},
+        {"Frame3", "clientArea", {425, 299, 135, 60}}, {"Frame4", "clientArea", {425, 365, 135, 60}},
+        {"ShpShield", "Frame1", {6, 33, 125, 132}}, {"picShields", "Frame1", {50, 86, 37, 30}},
+        {"lblShields", "Frame1", {20, 130, 99, 21}}, {"Label2", "Frame1", {10, 168, 106, 16}},
+        {"Label3", "Frame1", {8, 184, 125, 25}}, {"PicShots", "Frame2", {15, 16, 111, 44}},
+        {"Label4", "Frame3", {8, 19, 123, 27}}, {"lblLevel", "Frame4", {7, 20, 123, 27}},
+    };
+    for (const Place& p : places) {
+        const auto* widget = window.findChild<QWidget*>(p.name);
+        ASSERT_NE(widget, nullptr) << p.name;
+        EXPECT_EQ(widget->parentWidget()->objectName(), p.parent) << p.name;
+        EXPECT_EQ(widget->geometry(), p.geometry) << p.name;
+    }
+    const std::pair<const char*, const char*> captions[] = {
+        {"Frame1", "Shields"}, {"Frame2", "Shots"}, {"Frame3", "Score"}, {"Frame4", "Current Level"}};
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(window.findChild<QGroupBox*>(name)->title(), caption);
+
+    const std::pair<const char*, double> fonts[] = {
+        {"lblShields", 13.5}, {"Label3", 13.5}, {"Label4", 18}, {"lblLevel", 18}};
+    for (const auto& [name, points] : fonts) {
+        const auto* label = window.findChild<QLabel*>(name);
+        EXPECT_DOUBLE_EQ(label->font().pointSizeF(), points) << name;
+        EXPECT_FALSE(label->font().bold()) << name;
+        EXPECT_TRUE(label->text().isEmpty()) << "empty before the first game: " << name;
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 255, 0)) << name;
+    }
+    EXPECT_EQ(window.findChild<QLabel*>("Label2")->text(), "Hull:");
+}
+
+TEST_F(MainWindowTest, HeadsUpFollowsTheGame)
+{
+    state.ShipType = game::kDreadnaut;
+    state.StartLevel = 3;
+    window.show();
+    window.StartGame();
+    EXPECT_EQ(window.findChild<QWidget*>("picShields")->geometry(), QRect(18, 66, 102, 64));
+    QTest::qWait(100);
+    EXPECT_EQ(window.findChild<QLabel*>("lblShields")->text(), "100%");
+    EXPECT_EQ(window.findChild<QLabel*>("Label3")->text(), "5000/5000");
+    EXPECT_EQ(window.findChild<QLabel*>("Label4")->text(), "0");
+    EXPECT_EQ(window.findChild<QLabel*>("lblLevel")->text(), "3");
+
+    state.Player.Shields = 1;
+    QTest::qWait(60);
+    EXPECT_EQ(window.findChild<game::OvalShape*>("ShpShield")->borderColour(), 0x000000u);
+    EXPECT_EQ(window.findChild<QLabel*>("lblShields")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindow)
