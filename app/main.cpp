@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/keyboard.h"
 #include "platform/programfolder.h"
+#include "platform/qtsound.h"
 #include "platform/random.h"
 
 #include <QApplication>
@@ -40,10 +41,11 @@ int main(int argc, char* argv[])
     platform::SystemClock clock;
     platform::TimeSeededRandom random;
     platform::QtDialogs dialogs;
+    platform::QtSoundPlayer sound;
 
     game::GameState state;
     const assets::GamePictures pictures = assets::DrawGamePictures();
-    const game::Services services {clock, keyboard, random, dialogs, platform::ProgramFolder()};
+    const game::Services services {clock, keyboard, random, dialogs, sound, platform::ProgramFolder()};
 
     game::MainWindow mainWindow(state, services, pictures);
     // Until the ship dialog exists, "&New Game" starts the current ship at once.

@@ -6,11 +6,13 @@
 
 #include "assets/pictures.h"
 #include "game/gamestate.h"
+#include "game/scorekeeper.h"
 #include "game/ships.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/keystate.h"
 #include "platform/random.h"
+#include "platform/sound.h"
 #include "platform/surface.h"
 #include "platform/timer.h"
 
@@ -29,7 +31,8 @@ struct Services {
     platform::KeyState& keys;
     platform::RandomSource& random;
     platform::Dialogs& dialogs;
-    std::filesystem::path programFolder;
+    platform::SoundPlayer& sound;
+    std::filesystem::path programFolder; // holds the sound folder "snds"
 };
 
 // The main window's drawing surfaces.
@@ -70,6 +73,8 @@ struct Game {
     const assets::GamePictures& pictures;
     Screen screen;
     HeadsUp hud;
+    // The top-ten table that a finished game goes to; none in some tests.
+    ScoreKeeper* scores = nullptr;
 
     // Whether a game has been started in this run, and whether the game-over
     // step has run since the last start: the pause command needs a running game.

@@ -44,6 +44,15 @@ struct HighScoreEntry {
     std::int16_t Level = 0;
 };
 
+// The enemy speed sequence's generator (NoRepeatRandom), kept for the whole
+// run so the sequence goes on from game to game.
+struct SpeedSequence {
+    std::int32_t RangeSize = 0; // High - Low + 1 of the last set-up; 0 before the first call
+    std::int32_t Multiplier = 0;
+    std::int32_t Increment = 0;
+    std::int32_t Current = 0;   // the position, 0 to RangeSize - 1
+};
+
 inline constexpr int kEnemySlots = 9;      // the game plays slots 0 to 4
 inline constexpr int kEnemiesInPlay = 5;
 inline constexpr int kShotSlots = 41;      // a magazine uses slots 1 to ShotCapacity
@@ -65,6 +74,7 @@ struct GameState {
     std::int32_t LastShot = 0;
 
     std::array<Craft, kEnemySlots> Enemies {};
+    SpeedSequence Speeds;
 
     std::int16_t ShotsFired = 0;           // shots taken from the magazine since the last reload
     std::array<Shot, kShotSlots> Shots {};

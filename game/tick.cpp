@@ -1,7 +1,15 @@
 #include "game/tick.h"
 
+#include "game/bonus.h"
+#include "game/collisions.h"
 #include "game/drawing.h"
+#include "game/enemies.h"
+#include "game/explosions.h"
 #include "game/headsup.h"
+#include "game/shots.h"
+#include "game/sound.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -9,6 +17,7 @@ namespace {
 
 constexpr std::int32_t kAnimationPeriodMs = 200;
 constexpr std::int32_t kFiringGapMs = 100;
+constexpr int kBonusChancePerLevel = 4;
 
 void AnimateShip(Game& g)
 {
@@ -20,6 +29,15 @@ void AnimateShip(Game& g)
 }
 
 } // namespace
+
+void BonusGate(Game& g)
+{
+    auto& random = g.services.random;
+    random.reseedFromTimeOfDay();
+    const double draw = std::floor(random.next() * 100);
+    if (draw > static_cast<double>(g.state.CurrentLevel) * kBonusChancePerLevel)
+        SpawnBonus(g);
+}
 
 void ReadKeys(Game& g)
 {
@@ -53,6 +71,8 @@ void ReadKeys(Game& g)
     if (keys.isDown(Key::Space) && platform::elapsedMs(s.TimeNow[0], s.LastShot) > kFiringGapMs
         && s.ShotsFired < s.ShotCapacity) {
         s.LastShot = g.services.clock.now();
+        FireShot(g);
+        PlayWav(g, "fire.wav");
     }
 }
 
@@ -65,8 +85,18 @@ void Tick(Game& g)
     // The order of the drawing steps is the order of the layers in the frame.
     ScrollBackground(g);
     DrawShip(g);
+    BonusGate(g);
+    MoveBonus(g);
+    MoveEnemies(g);
+    SpawnEnemy(g);
+    MoveShots(g);
+    // A game that ends in here still finishes its tick: the explosion at the
+    // ship shows its first frame and the display is refreshed.
+    CheckCollisions(g);
+    DrawExplosions(g);
     FlipBuffer(g);
     ShieldCheck(g);
+    DrawShotReserve(g);
 }
 
 } // namespace game

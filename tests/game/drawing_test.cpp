@@ -11,10 +11,14 @@ using testing_support::GameFixture;
 using testing_support::ShipPixel;
 using testing_support::StarPixel;
 
-// Which star-field row shows at row y of the frame on the play field.
+// Which star-field row shows at row y of the frame, in a column that neither
+// the ship nor the enemies (which the fake random source puts at x 0) cross.
 int StarRowAt(const platform::Surface& field, int y)
 {
-    return static_cast<int>((field.pixel(0, y) >> 9) & 0x1FF);
+    const testing_support::Traced traced = testing_support::Decode(field.pixel(300, y));
+    EXPECT_EQ(traced.sheet, testing_support::kStars);
+    EXPECT_EQ(traced.x, 300);
+    return traced.y;
 }
 
 TEST_F(GameFixture, FirstFrameShowsTheStarFieldFivePixelsDown)
@@ -60,8 +64,8 @@ TEST_F(GameFixture, ShipIsDrawnFromItsCurrentFrame)
             EXPECT_EQ(buffer.pixel(x, y), ShipPixel(ship, frame, 0, 0));
             EXPECT_EQ(buffer.pixel(x + w - 1, y + h - 1), ShipPixel(ship, frame, w - 1, h - 1));
             // Nothing beyond the frame's w by h.
-            EXPECT_NE(buffer.pixel(x + w, y) & 0xF00000, ShipPixel(ship, frame, 0, 0) & 0xF00000);
-            EXPECT_NE(buffer.pixel(x, y + h) & 0xF00000, ShipPixel(ship, frame, 0, 0) & 0xF00000);
+            EXPECT_EQ(testing_support::Decode(buffer.pixel(x + w, y)).sheet, testing_support::kStars);
+            EXPECT_EQ(testing_support::Decode(buffer.pixel(x, y + h)).sheet, testing_support::kStars);
             // And the same frame in the heads-up box.
             EXPECT_EQ(game.screen.picShields.pixel(w - 1, h - 1), ShipPixel(ship, frame, w - 1, h - 1));
         }
@@ -75,7 +79,7 @@ TEST_F(GameFixture, BlankFrameZeroIsNeverShown)
     for (int i = 0; i < 100; ++i) {
         clock.advance(97);
         game::Tick(game);
-        shown.insert(static_cast<int>((game.screen.picField.pixel(state.Player.X, state.Player.Y) >> 20) & 3));
+        shown.insert(testing_support::Decode(game.screen.picField.pixel(state.Player.X, state.Player.Y)).x / 37);
     }
     EXPECT_EQ(shown, (std::set<int> {1, 2, 3}));
 }

@@ -13,9 +13,27 @@
 
 namespace testing_support {
 
-// Star field pixel (x, y) holds x in its low 9 bits and y in the 9 above.
-platform::Pixel StarPixel(int x, int y);
-// Ship sheet pixel of frame f at (x, y) within the frame; frame 0 is black.
+// Every picture's pixel (x, y) holds its sheet's number in the top four
+// colour bits, then y and x in ten bits each. The areas that the game never
+// shows (a ship sheet's frame 0, the enemy sheet's top rows, the explosion
+// strip's first cell) are black, as in the real pictures.
+enum Sheet { kStars, kShip0, kShip1, kShip2, kEnemySheet, kExplosionStrip, kBonusStrip, kShotPicture };
+
+platform::Pixel Tracer(int sheet, int x, int y);
+
+struct Traced {
+    int sheet;
+    int x;
+    int y;
+    bool operator==(const Traced&) const = default;
+};
+Traced Decode(platform::Pixel pixel);
+
+inline platform::Pixel StarPixel(int x, int y)
+{
+    return Tracer(kStars, x, y);
+}
+// Ship sheet pixel of frame f at (x, y) within the frame.
 platform::Pixel ShipPixel(int shipType, int frame, int x, int y);
 
 assets::GamePictures TracerPictures();
@@ -29,11 +47,12 @@ protected:
     FakeKeys keys;
     FakeRandom random;
     FakeDialogs dialogs;
+    FakeSound sound;
     FakeTimer timer;
     TempFolder folder;
     game::GameState state;
     assets::GamePictures pictures = TracerPictures();
-    game::Game game {state, game::Services {clock, keys, random, dialogs, folder.path()}, timer, pictures};
+    game::Game game {state, game::Services {clock, keys, random, dialogs, sound, folder.path()}, timer, pictures};
 };
 
 } // namespace testing_support

@@ -21,10 +21,11 @@ protected:
     testing_support::FakeKeys keys;
     testing_support::FakeRandom random;
     testing_support::FakeDialogs dialogs;
+    testing_support::FakeSound sound;
     testing_support::TempFolder folder;
     game::GameState state;
     assets::GamePictures pictures = testing_support::TracerPictures();
-    game::MainWindow window {state, game::Services {clock, keys, random, dialogs, folder.path()}, pictures};
+    game::MainWindow window {state, game::Services {clock, keys, random, dialogs, sound, folder.path()}, pictures};
 
     QAction* item(const char* name) { return window.findChild<QAction*>(name); }
 };

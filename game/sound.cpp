@@ -1,0 +1,12 @@
+#include "game/sound.h"
+
+namespace game {
+
+void PlayWav(Game& g, std::string_view name)
+{
+    if (!g.state.SoundOn)
+        return;
+    g.services.sound.play(g.services.programFolder / "snds" / name);
+}
+
+} // namespace game
