@@ -1,15 +1,17 @@
 // Morvella: pick a ship, fly it over the star field, shoot the descending
 // enemies.
 
+#include "assets/dialogpictures.h"
 #include "assets/pictures.h"
 #include "game/gamestate.h"
-#include "game/mainwindow.h"
+#include "frontend/program.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/keyboard.h"
 #include "platform/programfolder.h"
 #include "platform/qtsound.h"
 #include "platform/random.h"
+#include "platform/widgets.h"
 
 #include <QApplication>
 
@@ -36,6 +38,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion("1.00");
     // The main window ends the program when it closes, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setFont(platform::SansFont(platform::kDefaultPointSize));
+    QApplication::setWindowIcon(assets::ProgramIcon());
 
     platform::KeyboardMonitor keyboard;
     platform::SystemClock clock;
@@ -47,9 +51,7 @@ int main(int argc, char* argv[])
     const assets::GamePictures pictures = assets::DrawGamePictures();
     const game::Services services {clock, keyboard, random, dialogs, sound, platform::ProgramFolder()};
 
-    game::MainWindow mainWindow(state, services, pictures);
-    // Until the ship dialog exists, "&New Game" starts the current ship at once.
-    QObject::connect(&mainWindow, &game::MainWindow::newGameRequested, &mainWindow, &game::MainWindow::StartGame);
-    mainWindow.show();
+    frontend::Program program(state, services, pictures);
+    program.Start();
     return QApplication::exec();
 }

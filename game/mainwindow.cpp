@@ -231,7 +231,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // Closing the main window ends the program at once; no other window's
     // closing steps run and nothing is written.
     event->accept();
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::showEvent(QShowEvent* event)

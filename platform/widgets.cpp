@@ -1,9 +1,25 @@
 #include "platform/widgets.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace platform {
+
+HideWatcher::HideWatcher(QWidget& window, std::function<void()> hidden)
+    : QObject(&window)
+    , m_hidden(std::move(hidden))
+{
+    window.installEventFilter(this);
+}
+
+bool HideWatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window created hidden gets no hide event until it has been shown.
+    if (event->type() == QEvent::Hide && !static_cast<QWidget*>(watched)->isVisible())
+        m_hidden();
+    return QObject::eventFilter(watched, event);
+}
 
 void SetFixedClientSize(QWidget& window, int width, int height)
 {
@@ -45,10 +61,15 @@ QWidget* AddHorizontalLine(QWidget* parent, int x1, int x2, int y, unsigned bbgg
     return line;
 }
 
-void AddEtchedSeparator(QWidget* parent, int greyX1, int greyX2, int y, int whiteX1, int whiteX2)
+QString ArrayName(const char* array, int index)
 {
-    AddHorizontalLine(parent, greyX1, greyX2, y, 0x808080);
-    AddHorizontalLine(parent, whiteX1, whiteX2, y + 2, 0xFFFFFF);
+    return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
+}
+
+void AddEtchedSeparator(QWidget* parent, int pair, int greyX1, int greyX2, int y, int whiteX1, int whiteX2)
+{
+    AddHorizontalLine(parent, greyX1, greyX2, y, 0x808080)->setObjectName(ArrayName("Line1", 2 * pair));
+    AddHorizontalLine(parent, whiteX1, whiteX2, y + 2, 0xFFFFFF)->setObjectName(ArrayName("Line1", 2 * pair + 1));
 }
 
 } // namespace platform

@@ -37,12 +37,31 @@ QColor BgrColour(unsigned bbggrr);
 // coordinates, drawn like a pen line: the end point itself stays unpainted.
 // Half of an etched separator.
 QWidget* AddHorizontalLine(QWidget* parent, int x1, int x2, int y, unsigned bbggrr);
-// The etched separator: a grey line at y and a white one two pixels lower,
-// each with its own start and end.
-void AddEtchedSeparator(QWidget* parent, int greyX1, int greyX2, int y, int whiteX1, int whiteX2);
+// A control array's member is named like the array with its index,
+// "optShip(0)", so that tests and outside tools find it by its design name.
+QString ArrayName(const char* array, int index);
+
+// An etched separator: a grey line at y and a white one two pixels lower,
+// each with its own start and end. They are members 2 * pair and 2 * pair + 1
+// of the window's line array Line1.
+void AddEtchedSeparator(QWidget* parent, int pair, int greyX1, int greyX2, int y, int whiteX1, int whiteX2);
+
+// Calls back when a window that has been shown is hidden again.
+class HideWatcher final : public QObject {
+public:
+    HideWatcher(QWidget& window, std::function<void()> hidden);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> m_hidden;
+};
 
 // A window that exists at most once: created on demand, destroyed when it
 // closes (WA_DeleteOnClose), and created afresh from its design the next time.
+// A closed window is forgotten at once, although Qt deletes it only when the
+// event loop comes round again: nothing reaches a window on its way out.
 template <typename Window>
 class WindowSlot {
 public:
@@ -50,6 +69,10 @@ public:
         : m_create(std::move(create))
     {
     }
+    // A window still there when the program ends goes with its slot.
+    ~WindowSlot() { delete m_window.data(); }
+    WindowSlot(const WindowSlot&) = delete;
+    WindowSlot& operator=(const WindowSlot&) = delete;
 
     // The window, creating it hidden when it does not exist.
     Window& get()
@@ -57,6 +80,7 @@ public:
         if (!m_window) {
             m_window = m_create();
             m_window->setAttribute(Qt::WA_DeleteOnClose);
+            new HideWatcher(*m_window, [this] { m_window = nullptr; });
         }
         return *m_window;
     }
