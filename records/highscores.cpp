@@ -60,11 +60,36 @@ bool IsNoName(std::string_view sanitised)
     return sanitised.empty() || sanitised == " ";
 }
 
+// The reader splits at the first blank and takes a leading apostrophe as a
+// quote, so "Jo Ann" would come back as "Jo" with its level read as its
+// score, and "'Ace" would not come back at all. A blank inside a name is
+// written as a no-break space and a leading apostrophe as a typographic one:
+// both look the same in the table and read back whole with their figures.
+// Trailing blanks stay blanks.
+std::string Readable(std::string name)
+{
+    static constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+    static constexpr std::string_view kRightQuote = "\xE2\x80\x99";
+    const std::size_t lastNonBlank = name.find_last_not_of(' ');
+    if (lastNonBlank == std::string::npos)
+        return name;
+    std::string readable;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == ' ' && i < lastNonBlank)
+            readable += kNoBreakSpace;
+        else if (name[i] == '\'' && i == 0)
+            readable += kRightQuote;
+        else
+            readable += name[i];
+    }
+    return readable;
+}
+
 // The name as the writer writes it.
 std::string WrittenName(std::string_view name)
 {
     const std::string sanitised = Sanitised(name);
-    return IsNoName(sanitised) ? std::string("None") : TrimTrailingBlank(sanitised);
+    return IsNoName(sanitised) ? std::string("None") : Readable(TrimTrailingBlank(sanitised));
 }
 
 enum class FileRead { Ok, Missing, Failed };

@@ -8,9 +8,12 @@
 // "None" for a name that is empty or one blank. The reader splits each line
 // with NextField, which leaves the trailing blank on the name it reads back.
 //
-// Kept as the format has it: a name with a blank inside, or one that starts
-// with an apostrophe, is written as typed and does not read back the same
-// ("Jo Ann 3 525" reads as "Jo " with the score 3). The writer never quotes.
+// The reader splits at the first blank and reads a leading apostrophe as a
+// quote, so a name with a blank inside, or one that starts with an
+// apostrophe, would not read back ("Jo Ann 3 525" reads as "Jo " with the
+// score 3). The writer therefore writes a blank inside a name as a no-break
+// space and a leading apostrophe as a typographic one: the name looks the same
+// in the table and reads back with its level and score. The writer never quotes.
 //
 // Control characters (bytes below 0x20, and 0x7F) in a name are written as
 // blanks, so a pasted line break cannot split the file into extra lines; the

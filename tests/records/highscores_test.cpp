@@ -120,12 +120,16 @@ TEST(TopScoresText, WritesNamesTheWayTheFormatNeeds)
         {"Cy ", "Cy", false},
         {"Cy  ", "Cy ", false},
         {"None ", "None", false},
-        {"Jo Ann", "Jo Ann", false},
-        {"'Ace", "'Ace", false},
+        // Written so that they read back whole: an inner blank as a no-break
+        // space, a leading apostrophe as a typographic one.
+        {"Jo Ann", "Jo\xC2\xA0" "Ann", false},
+        {" Cy", "\xC2\xA0" "Cy", false},
+        {"'Ace", "\xE2\x80\x99" "Ace", false},
+        {"O'Neil Jr ", "O'Neil\xC2\xA0" "Jr", false},
         {"Zo\xC3\xAB", "Zo\xC3\xAB", false},
         // A line break or other control character must not start a line.
-        {"Cy\r\nEve 9 99999", "Cy  Eve 9 99999", false},
-        {"a\tb\x7F", "a b", false},
+        {"Cy\r\nEve 9 99999", "Cy\xC2\xA0\xC2\xA0" "Eve\xC2\xA0" "9\xC2\xA0" "99999", false},
+        {"a\tb\x7F", "a\xC2\xA0" "b", false},
         {"\n", "None", true},
         {std::string(1, '\0'), "None", true},
     };
@@ -465,8 +469,8 @@ TEST(AddHighScore, StoresTheNameAsTypedOrNone)
         {"one blank", std::string(" "), "None", "None 3 525"},
         {"two blanks", std::string("  "), "  ", "  3 525"},
         {"trailing blank", std::string("Cy "), "Cy ", "Cy 3 525"},
-        {"blanks kept as typed", std::string(" Cy"), " Cy", " Cy 3 525"},
-        {"line break", std::string("Cy\nEve 9 99999"), "Cy\nEve 9 99999", "Cy Eve 9 99999 3 525"},
+        {"held as typed", std::string(" Cy"), " Cy", "\xC2\xA0" "Cy 3 525"},
+        {"line break", std::string("Cy\nEve 9 99999"), "Cy\nEve 9 99999", "Cy\xC2\xA0" "Eve\xC2\xA0" "9\xC2\xA0" "99999 3 525"},
     };
     for (const Case& c : cases) {
         testing_support::TempFolder folder;
@@ -480,6 +484,35 @@ TEST(AddHighScore, StoresTheNameAsTypedOrNone)
         EXPECT_EQ(state.HighScores[0].Name, c.held) << c.what;
         const std::string bytes = ReadBytes(TopScoresPath(folder.path()));
         EXPECT_EQ(bytes, c.firstLine + "\r\n" + Repeat("None 0 0\r\n", 9)) << c.what;
+    }
+}
+
+TEST(AddHighScore, NamesWithBlanksOrALeadingApostropheReadBackWhole)
+{
+    struct Case {
+        const char* typed;
+        std::string readBack;
+    };
+    const Case cases[] = {
+        {"Jo Ann", "Jo\xC2\xA0" "Ann "},
+        {"'Ace", "\xE2\x80\x99" "Ace "},
+        {"O'Neil Jr", "O'Neil\xC2\xA0" "Jr "},
+        {"Ann", "Ann "},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempFolder folder;
+        game::GameState state = Ended(AnnAndBobTable(), {525, 3});
+        testing_support::FakeDialogs dialogs;
+        dialogs.answers = {c.typed};
+        ASSERT_EQ(AddHighScore(state, dialogs, folder.path()), AddResult::Written) << c.typed;
+
+        HighScoreTable table;
+        ASSERT_TRUE(records::ReadTopScores(table, TopScoresPath(folder.path())).ok());
+        EXPECT_EQ(table[1].Name, c.readBack) << c.typed;
+        EXPECT_EQ(table[1].Level, 3) << c.typed;
+        EXPECT_EQ(table[1].Score, 525) << c.typed;
+        EXPECT_EQ(table[2].Name, "Bob ") << "the lines below are untouched";
+        EXPECT_EQ(table[2].Score, 350);
     }
 }
 
