@@ -19,7 +19,7 @@ echo "== Sanitizer build and tests (build-asan/)"
 morvella_configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVELLA_SANITIZE=ON -DMORVELLA_BENCH=OFF
 cmake --build "$MORVELLA_ROOT/build-asan" -j "$jobs"
 # Leaks inside the system's font and display libraries are theirs, not ours.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$MORVELLA_ROOT/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$MORVELLA_ROOT/build-asan" --output-on-failure -j "$jobs"

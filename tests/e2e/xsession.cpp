@@ -1,0 +1,236 @@
+#include "tests/e2e/xsession.h"
+
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <fstream>
+#include <sstream>
+
+#ifndef MORVELLA_BINARY
+#error "MORVELLA_BINARY names the game's executable"
+#endif
+#ifndef MORVELLA_SCREENSHOTS
+#error "MORVELLA_SCREENSHOTS names the folder for screenshots"
+#endif
+
+namespace e2e {
+
+namespace {
+
+void Sleep(std::chrono::milliseconds ms)
+{
+    QThread::msleep(static_cast<unsigned long>(ms.count()));
+}
+
+} // namespace
+
+XServer::XServer()
+{
+    // Xvfb picks a free display and writes its number to the file descriptor
+    // we give it; 3 is the first one QProcess leaves to the child, so the
+    // number comes back on its standard output instead.
+    m_xvfb.setProgram("Xvfb");
+    m_xvfb.setArguments({"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
+    m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+    m_xvfb.start();
+    if (!m_xvfb.waitForStarted(5000))
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray number;
+    while (!number.contains('\n') && timer.elapsed() < 10000) {
+        m_xvfb.waitForReadyRead(100);
+        number += m_xvfb.readAllStandardOutput();
+    }
+    if (number.contains('\n'))
+        m_display = ":" + QString::fromLatin1(number.trimmed());
+}
+
+XServer::~XServer()
+{
+    m_xvfb.terminate();
+    if (!m_xvfb.waitForFinished(3000))
+        m_xvfb.kill();
+    m_xvfb.waitForFinished(1000);
+}
+
+std::optional<QString> XServer::run(const QString& program, const QStringList& arguments) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", m_display);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(15000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QStringList XServer::findWindows(const QString& name) const
+{
+    // xdotool exits with 1 when it finds nothing.
+    const auto found = run("xdotool", {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(name) + "$"});
+    return found ? found->split('\n', Qt::SkipEmptyParts) : QStringList {};
+}
+
+std::optional<QString> XServer::findWindow(const QString& name) const
+{
+    const QStringList ids = findWindows(name);
+    if (ids.isEmpty())
+        return std::nullopt;
+    return ids.last();
+}
+
+std::optional<QString> XServer::waitForWindow(const QString& name, std::chrono::milliseconds timeout) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        if (auto window = findWindow(name))
+            return window;
+        Sleep(20ms);
+    } while (timer.elapsed() < timeout.count());
+    return std::nullopt;
+}
+
+bool XServer::waitForNoWindow(const QString& name, std::chrono::milliseconds timeout) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        if (!findWindow(name))
+            return true;
+        Sleep(20ms);
+    } while (timer.elapsed() < timeout.count());
+    return false;
+}
+
+QRect XServer::geometry(const QString& window) const
+{
+    const auto info = run("xwininfo", {"-id", window});
+    if (!info)
+        return {};
+    auto field = [&](const char* label) {
+        const QRegularExpression pattern(QString::fromLatin1(label) + R"(:\s*(-?\d+))");
+        const auto match = pattern.match(*info);
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
+}
+
+QImage XServer::screenshot(const QString& window) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", m_display);
+    process.setProcessEnvironment(environment);
+    process.start("import", {"-window", window, "png:-"});
+    if (!process.waitForFinished(15000))
+        return {};
+    return QImage::fromData(process.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+void XServer::focus(const QString& window) const
+{
+    run("xdotool", {"windowfocus", "--sync", window});
+}
+
+void XServer::key(const QString& window, const QString& keys) const
+{
+    focus(window);
+    run("xdotool", QStringList {"key", "--delay", "40"} + keys.split(' '));
+}
+
+void XServer::keyDown(const QString& window, const QString& key) const
+{
+    focus(window);
+    run("xdotool", {"keydown", key});
+}
+
+void XServer::keyUp(const QString& window, const QString& key) const
+{
+    focus(window);
+    run("xdotool", {"keyup", key});
+}
+
+void XServer::type(const QString& window, const QString& text) const
+{
+    focus(window);
+    run("xdotool", {"type", "--delay", "40", text});
+}
+
+void XServer::click(const QString& window, QPoint at) const
+{
+    const QRect where = geometry(window);
+    run("xdotool", {"mousemove", "--sync", QString::number(where.x() + at.x()), QString::number(where.y() + at.y())});
+    run("xdotool", {"click", "1"});
+}
+
+Game::Game(const XServer& x, const std::filesystem::path& folder)
+    : m_x(x)
+    , m_folder(folder)
+{
+    std::filesystem::copy_file(MORVELLA_BINARY, folder / "morvella", std::filesystem::copy_options::overwrite_existing);
+}
+
+Game::~Game()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+bool Game::start()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", m_x.display());
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.remove("QT_LOGGING_RULES");
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setWorkingDirectory(QString::fromStdString(m_folder.string()));
+    m_process.start(QString::fromStdString((m_folder / "morvella").string()), {});
+    return m_process.waitForStarted(5000);
+}
+
+bool Game::running(std::chrono::milliseconds timeout)
+{
+    if (timeout.count() > 0)
+        m_process.waitForFinished(static_cast<int>(timeout.count()));
+    return m_process.state() != QProcess::NotRunning;
+}
+
+QString Game::output()
+{
+    m_output += QString::fromLocal8Bit(m_process.readAll());
+    return m_output;
+}
+
+std::filesystem::path ScreenshotFolder()
+{
+    return MORVELLA_SCREENSHOTS;
+}
+
+void SaveScreenshot(const QImage& image, const std::string& name)
+{
+    std::filesystem::create_directories(ScreenshotFolder());
+    image.save(QString::fromStdString((ScreenshotFolder() / (name + ".png")).string()));
+}
+
+std::string ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+} // namespace e2e

@@ -1,0 +1,94 @@
+#pragma once
+
+// The real program in a real X server: a private Xvfb for each test, the
+// game copied into a fresh program folder, and xdotool, xwininfo and
+// ImageMagick's import to drive it and look at it as a player would.
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// An Xvfb server on a display of its own, for as long as the object lives.
+class XServer {
+public:
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const QString& display() const { return m_display; }
+    bool running() const { return !m_display.isEmpty(); }
+
+    // Runs a command against this display and returns what it printed, or
+    // nothing when it failed.
+    std::optional<QString> run(const QString& program, const QStringList& arguments) const;
+
+    // The visible top-level window whose title is exactly name, waiting for
+    // it to appear.
+    std::optional<QString> waitForWindow(const QString& name, std::chrono::milliseconds timeout = 5s) const;
+    // Waits until no visible window has that title.
+    bool waitForNoWindow(const QString& name, std::chrono::milliseconds timeout = 5s) const;
+    std::optional<QString> findWindow(const QString& name) const;
+    // Every visible top-level window with that title, oldest first.
+    QStringList findWindows(const QString& name) const;
+
+    // Geometry of a window: its position on the screen and its size.
+    QRect geometry(const QString& window) const;
+    QImage screenshot(const QString& window) const;
+
+    // Gives a window the keyboard, then types or presses keys into it.
+    void focus(const QString& window) const;
+    void key(const QString& window, const QString& keys) const;
+    void keyDown(const QString& window, const QString& key) const;
+    void keyUp(const QString& window, const QString& key) const;
+    void type(const QString& window, const QString& text) const;
+    // Clicks at a point of a window's client area.
+    void click(const QString& window, QPoint at) const;
+
+private:
+    QProcess m_xvfb;
+    QString m_display;
+};
+
+// The game started from a program folder of its own.
+class Game {
+public:
+    // Copies the binary into folder, which then holds the game's files.
+    Game(const XServer& x, const std::filesystem::path& folder);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    bool start();
+    // Whether the program is still running after waiting up to timeout for it to end.
+    bool running(std::chrono::milliseconds timeout = 0ms);
+    // Everything the program printed so far.
+    QString output();
+    qint64 pid() const { return m_process.processId(); }
+
+private:
+    const XServer& m_x;
+    std::filesystem::path m_folder;
+    QProcess m_process;
+    QString m_output;
+};
+
+// The folder that screenshots for review are written to.
+std::filesystem::path ScreenshotFolder();
+void SaveScreenshot(const QImage& image, const std::string& name);
+
+std::string ReadFile(const std::filesystem::path& file);
+void WriteFile(const std::filesystem::path& file, const std::string& bytes);
+
+} // namespace e2e
