@@ -1,8 +1,7 @@
 #include "platform/profile.h"
 
-#include "platform/atomicfile.h"
+#include "platform/files.h"
 
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -185,24 +184,6 @@ std::string_view LineEndNeededAt(std::string_view text, std::size_t at, std::str
     return lineEnd;
 }
 
-enum class FileRead { Ok, Missing, Failed };
-
-FileRead ReadWholeFile(const std::filesystem::path& file, std::string& bytes)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return FileRead::Missing;
-    // Anything but a regular file (a folder, a pipe) is refused before it can
-    // block or be mistaken for an empty file.
-    if (error || status.type() != std::filesystem::file_type::regular)
-        return FileRead::Failed;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return FileRead::Failed;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.bad() ? FileRead::Failed : FileRead::Ok;
-}
 
 } // namespace
 
@@ -278,7 +259,7 @@ std::optional<std::string> SetProfileValue(
 std::string ReadProfileString(std::string_view section, std::string_view key, const std::filesystem::path& file)
 {
     std::string bytes;
-    if (ReadWholeFile(file, bytes) != FileRead::Ok)
+    if (ReadFileStart(file, bytes) != FileRead::Ok)
         return {};
     return FindProfileValue(bytes, section, key);
 }
@@ -287,7 +268,7 @@ bool WriteProfileString(
     std::string_view section, std::string_view key, std::string_view value, const std::filesystem::path& file)
 {
     std::string bytes;
-    if (ReadWholeFile(file, bytes) == FileRead::Failed)
+    if (ReadFileStart(file, bytes) == FileRead::Failed)
         return false;
     const std::optional<std::string> updated = SetProfileValue(bytes, section, key, value);
     if (!updated)

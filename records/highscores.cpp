@@ -1,10 +1,9 @@
 #include "records/highscores.h"
 
-#include "platform/atomicfile.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 
 namespace records {
@@ -92,28 +91,6 @@ std::string WrittenName(std::string_view name)
     return IsNoName(sanitised) ? std::string("None") : Readable(TrimTrailingBlank(sanitised));
 }
 
-enum class FileRead { Ok, Missing, Failed };
-
-// At most maxBytes from the start of the file; on a read error, what came
-// before it.
-FileRead ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes)
-{
-    bytes.clear();
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return FileRead::Missing;
-    // A folder, a pipe or a device is no top-scores file; a pipe would block.
-    if (error || status.type() != std::filesystem::file_type::regular)
-        return FileRead::Failed;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return FileRead::Failed;
-    bytes.resize(maxBytes);
-    in.read(bytes.data(), static_cast<std::streamsize>(maxBytes));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return in.bad() ? FileRead::Failed : FileRead::Ok;
-}
 
 } // namespace
 
@@ -248,13 +225,13 @@ void ApplyTopScoresText(HighScoreTable& table, std::string_view fileBytes)
 ReadResult ReadTopScores(HighScoreTable& table, const std::filesystem::path& file)
 {
     std::string bytes;
-    switch (ReadFileStart(file, kMaxReadBytes, bytes)) {
-    case FileRead::Ok:
+    switch (platform::ReadFileStart(file, bytes, kMaxReadBytes)) {
+    case platform::FileRead::Ok:
         ApplyTopScoresText(table, bytes);
         return {};
-    case FileRead::Missing:
+    case platform::FileRead::Missing:
         return {ReadStatus::Missing, "File not found: " + file.string()};
-    case FileRead::Failed:
+    case platform::FileRead::Failed:
         break;
     }
     // The lines that came whole before a read error still count.

@@ -1,4 +1,4 @@
-#include "platform/atomicfile.h"
+#include "platform/files.h"
 #include "platform/profile.h"
 
 #include "tests/support/fakes.h"
