@@ -7,7 +7,7 @@
 #include "game/startgame.h"
 #include "platform/widgets.h"
 #include "tests/frontend/windowtools.h"
-#include "tests/support/fakes.h"
+#include "tests/support/fakeservices.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -48,16 +48,10 @@ QString OptShip(int index)
     return QStringLiteral("optShip(%1)").arg(index);
 }
 
-class ShipDialogTest : public ::testing::Test {
+class ShipDialogTest : public ::testing::Test, protected testing_support::FakeServices {
 protected:
-    testing_support::FakeClock clock;
-    testing_support::FakeKeys keys;
-    testing_support::FakeRandom random;
-    testing_support::FakeDialogs dialogs;
-    testing_support::FakeSound sound;
-    testing_support::TempFolder folder;
     game::GameState state;
-    game::MainWindow mainWindow {state, game::Services {clock, keys, random, dialogs, sound, folder.path()}, Pictures()};
+    game::MainWindow mainWindow {state, services(), Pictures()};
     frontend::ShipDialog dialog {state, mainWindow};
 
     QToolButton& optShip(int index) { return Control<QToolButton>(dialog, OptShip(index)); }

@@ -3,7 +3,7 @@
 #include "game/tick.h"
 #include "records/highscores.h"
 #include "tests/frontend/windowtools.h"
-#include "tests/support/fakes.h"
+#include "tests/support/fakeservices.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -19,7 +19,7 @@ namespace {
 using testing_support::Control;
 using testing_support::Pictures;
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public ::testing::Test, protected testing_support::FakeServices {
 protected:
     void writeSettings(const std::string& text) { std::ofstream(folder.path() / "morvella.ini", std::ios::binary) << text; }
     void writeTopScores(const std::string& text) { std::ofstream(folder.path() / "TopScores.dat", std::ios::binary) << text; }
@@ -32,14 +32,8 @@ protected:
 
     records::OptionsDialog& options() { return *program.options(); }
 
-    testing_support::FakeClock clock;
-    testing_support::FakeKeys keys;
-    testing_support::FakeRandom random;
-    testing_support::FakeDialogs dialogs;
-    testing_support::FakeSound sound;
-    testing_support::TempFolder folder;
     game::GameState state;
-    frontend::Program program {state, game::Services {clock, keys, random, dialogs, sound, folder.path()}, Pictures()};
+    frontend::Program program {state, services(), Pictures()};
 };
 
 const char* const kGoodSettings = "[options]\r\nsound=1\r\nenemy=0\r\nplayer=1\r\n[Level]\r\nlevel=5\r\n";

@@ -7,7 +7,7 @@
 #include "game/game.h"
 #include "game/startgame.h"
 #include "game/tick.h"
-#include "tests/support/fakes.h"
+#include "tests/support/fakeservices.h"
 
 #include <gtest/gtest.h>
 
@@ -38,21 +38,15 @@ platform::Pixel ShipPixel(int shipType, int frame, int x, int y);
 
 assets::GamePictures TracerPictures();
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public ::testing::Test, protected FakeServices {
 protected:
     void start(int shipType);
     void runTicks(int count);
 
-    FakeClock clock;
-    FakeKeys keys;
-    FakeRandom random;
-    FakeDialogs dialogs;
-    FakeSound sound;
     FakeTimer timer;
-    TempFolder folder;
     game::GameState state;
     assets::GamePictures pictures = TracerPictures();
-    game::Game game {state, game::Services {clock, keys, random, dialogs, sound, folder.path()}, timer, pictures};
+    game::Game game {state, services(), timer, pictures};
 };
 
 } // namespace testing_support

@@ -3,9 +3,9 @@
 #include "game/mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -15,17 +15,11 @@ namespace {
 
 using testing_support::StarPixel;
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected testing_support::FakeServices {
 protected:
-    testing_support::FakeClock clock;
-    testing_support::FakeKeys keys;
-    testing_support::FakeRandom random;
-    testing_support::FakeDialogs dialogs;
-    testing_support::FakeSound sound;
-    testing_support::TempFolder folder;
     game::GameState state;
     assets::GamePictures pictures = testing_support::TracerPictures();
-    game::MainWindow window {state, game::Services {clock, keys, random, dialogs, sound, folder.path()}, pictures};
+    game::MainWindow window {state, services(), pictures};
 
     QAction* item(const char* name) { return window.findChild<QAction*>(name); }
 };

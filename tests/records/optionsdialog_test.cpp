@@ -6,7 +6,7 @@
 #include "game/startgame.h"
 #include "records/settings.h"
 #include "tests/records/testfiles.h"
-#include "tests/support/fakes.h"
+#include "tests/support/fakeservices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,7 +58,7 @@ void PressKey(QWidget& window, Qt::Key key)
     QTest::keyClick(target, key);
 }
 
-class OptionsDialogTest : public ::testing::Test {
+class OptionsDialogTest : public ::testing::Test, protected testing_support::FakeServices {
 protected:
     ~OptionsDialogTest() override { delete dialog.data(); }
 
@@ -79,16 +79,10 @@ protected:
     void pauseCommand() { game::PauseCommand(game); }
     bool ticking() const { return timer.isEnabled(); }
 
-    testing_support::FakeClock clock;
-    testing_support::FakeKeys keys;
-    testing_support::FakeRandom random;
-    testing_support::FakeDialogs dialogs;
-    testing_support::FakeSound sound;
-    testing_support::TempFolder folder;
     CountingTimer timer;
     game::GameState state;
     assets::GamePictures pictures;
-    game::Game game {state, game::Services {clock, keys, random, dialogs, sound, folder.path()}, timer, pictures};
+    game::Game game {state, services(), timer, pictures};
     std::filesystem::path settingsFile = records::SettingsPath(folder.path());
     QPointer<OptionsDialog> dialog;
 };
@@ -324,7 +318,7 @@ TEST_F(OptionsDialogTest, ClosingTheMainWindowEndsTheProgramWithoutResuming)
     // The real main window and its game timer: closing it quits the program,
     // and the toolkit then closes every window on the way out.
     const assets::GamePictures gamePictures = assets::DrawGamePictures();
-    game::MainWindow mainWindow(state, game::Services {clock, keys, random, dialogs, sound, folder.path()}, gamePictures);
+    game::MainWindow mainWindow(state, services(), gamePictures);
     mainWindow.show();
     mainWindow.StartGame();
     dialog = new OptionsDialog(state, mainWindow.tmrGame(), settingsFile);
