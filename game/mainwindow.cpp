@@ -24,8 +24,11 @@ namespace {
 
 void SetTextColour(QWidget& widget, std::uint32_t bbggrr)
 {
+    const QColor colour = platform::BgrColour(bbggrr);
+    if (widget.palette().color(QPalette::WindowText) == colour)
+        return;
     QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, platform::BgrColour(bbggrr));
+    palette.setColor(QPalette::WindowText, colour);
     widget.setPalette(palette);
 }
 
@@ -214,9 +217,9 @@ void MainWindow::onGameTimer()
 
 void MainWindow::showFrame()
 {
-    m_picField->update();
-    m_picShields->update();
-    m_picShots->update();
+    m_picField->showFrame();
+    m_picShields->refresh();
+    m_picShots->refresh();
     const HeadsUp& hud = m_game->hud;
     m_shpShield->setBorderColour(hud.ringColour);
     SetTextColour(*m_lblShields, hud.shieldsTextColour);

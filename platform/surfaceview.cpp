@@ -1,5 +1,6 @@
 #include "platform/surfaceview.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace platform {
@@ -26,15 +27,33 @@ void SurfaceView::setSurface(const Surface& surface)
     update();
 }
 
-void SurfaceView::paintEvent(QPaintEvent*)
+void SurfaceView::refresh()
+{
+    if (*m_surface == m_shown)
+        return;
+    m_shown = *m_surface;
+    update();
+}
+
+void SurfaceView::showFrame()
+{
+    // Only the drawing area: the border stays as it was painted.
+    const int b = borderWidth();
+    update(QRect(b, b, m_surface->width(), m_surface->height()));
+}
+
+void SurfaceView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const int b = borderWidth();
-    painter.fillRect(rect(), Qt::black);
+    const QRect picture(b, b, m_surface->width(), m_surface->height());
+    // What the picture does not cover, if the box is larger, is black.
+    if (!picture.contains(event->rect()))
+        painter.fillRect(QRegion(event->rect()).subtracted(picture).boundingRect(), Qt::black);
     // Nearest neighbour when the screen scales us: pixel art stays crisp.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QPoint(b, b), asImage(*m_surface));
-    if (m_border == Border::Sunken)
+    if (m_border == Border::Sunken && !picture.contains(event->rect()))
         paintSunkenBorder(painter, rect());
 }
 

@@ -26,6 +26,11 @@ public:
 
     // Points the view at another surface (a picture box resized in place).
     void setSurface(const Surface& surface);
+    // Repaints the drawing area with the surface's new frame.
+    void showFrame();
+    // Repaints only when the surface differs from what was last painted: the
+    // heads-up boxes are drawn every tick but rarely change.
+    void refresh();
     int borderWidth() const { return m_border == Border::Sunken ? 2 : 0; }
 
 protected:
@@ -34,6 +39,7 @@ protected:
 private:
     const Surface* m_surface;
     Border m_border;
+    Surface m_shown;
 };
 
 // Draws the 2-pixel sunken 3-D border of a picture box inside rect.
