@@ -32,17 +32,35 @@ void SetTextColour(QWidget& widget, std::uint32_t bbggrr)
     widget.setPalette(palette);
 }
 
-// A heads-up frame: black, with its caption in light blue.
+// A heads-up frame: a black box with its caption in light blue set into the
+// top of an etched border, the way a classic frame draws it, so that the
+// border runs above the frame's contents rather than through them.
+class HeadsUpFrame final : public QGroupBox {
+public:
+    HeadsUpFrame(const QString& caption, QWidget* parent)
+        : QGroupBox(caption, parent)
+    {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, platform::BgrColour(0xFFC0C0));
+        setPalette(palette);
+        setStyleSheet(QStringLiteral(
+            "QGroupBox { border: 2px groove #808080; margin-top: 6px; }"
+            "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 7px; padding: 0 2px; }"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter(this).fillRect(rect(), Qt::black);
+        QGroupBox::paintEvent(event);
+    }
+};
+
 QGroupBox* AddFrame(QWidget* parent, const char* name, const QString& caption, QRect place)
 {
-    auto* frame = new QGroupBox(caption, parent);
+    auto* frame = new HeadsUpFrame(caption, parent);
     frame->setObjectName(name);
     frame->setGeometry(place);
-    frame->setAutoFillBackground(true);
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    palette.setColor(QPalette::WindowText, platform::BgrColour(0xFFC0C0));
-    frame->setPalette(palette);
     return frame;
 }
 
@@ -204,9 +222,9 @@ void MainWindow::StartGame()
 
 void MainWindow::onGameTimer()
 {
-    // A modal box opened inside a tick runs its own event loop, in which the
-    // timer goes on firing: those events are dropped, never run as a tick
-    // inside the tick.
+    // A modal box opened inside a tick runs its own event loop. No tick may
+    // run inside the tick: Qt holds back a timer whose event is still being
+    // handled, and this guard keeps it so whatever the event dispatcher does.
     if (m_inTick)
         return;
     m_inTick = true;

@@ -216,6 +216,57 @@ TEST_F(EndToEnd, F3PausesAndResumes)
     EXPECT_NE(third, playField(main)) << "the star field scrolls again";
 }
 
+// Red pixels in the shots panel: the shot icons are red balls.
+int RedInShotsPanel(const QImage& main, int clientTop)
+{
+    int red = 0;
+    for (int y = 0; y < 44; ++y) {
+        for (int x = 0; x < 111; ++x) {
+            const QColor c = main.pixelColor(424 + 15 + x, clientTop + 228 + 16 + y);
+            red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+    }
+    return red;
+}
+
+class WithSound : public EndToEnd, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WithSound, APlayedGameShowsItsShotsAndStaysQuiet)
+{
+    const bool soundFiles = GetParam();
+    writeGoodFiles();
+    WriteFile(file("morvella.ini"), "[options]\r\nsound=1\r\nenemy=0\r\nplayer=0\r\n[Level]\r\nlevel=1\r\n");
+    if (soundFiles) {
+        std::filesystem::create_directory(file("snds"));
+        for (const char* name : {"fire.wav", "explode.wav", "intro.wav"})
+            testing_support::WriteToneWav(file("snds") / name, 120);
+    }
+    const QString main = startToMainWindow(false);
+    ASSERT_FALSE(main.isEmpty());
+    newGame(main, 144); // the Executioner: one shot a press, twenty in the magazine
+    Pause(300ms);
+    const QImage before = x.screenshot(main);
+    const int top = clientTop(before);
+    ASSERT_GE(top, 0);
+    const int full = RedInShotsPanel(before, top);
+    EXPECT_GT(full, 0) << "a full magazine";
+
+    x.keyDown(main, "space");
+    Pause(600ms);
+    const QImage firing = x.screenshot(main);
+    x.keyUp(main, "space");
+    EXPECT_LT(RedInShotsPanel(firing, top), full) << "the panel counts down";
+    EXPECT_NE(playField(main), before.copy(10, top + 9, 407, 488)) << "stars, enemies and shots move";
+    SaveScreenshot(firing, soundFiles ? "sound-files" : "no-sound-files");
+
+    x.key(main, "alt+f e");
+    EXPECT_FALSE(game.running(3000ms));
+    EXPECT_TRUE(game.output().isEmpty()) << "no console noise: " << game.output().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundFiles, WithSound, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "present" : "absent"; });
+
 TEST_F(EndToEnd, OptionsDialogWritesTheSettingsFile)
 {
     WriteFile(file("TopScores.dat"), kCleared);

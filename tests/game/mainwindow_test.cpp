@@ -215,6 +215,51 @@ TEST_F(MainWindowTest, HeadsUpFollowsTheGame)
     EXPECT_EQ(window.findChild<QLabel*>("lblShields")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
+// A message box that, like a real modal one, runs the event loop while it is
+// open, and notes how many ticks had run when it opened and when it closed.
+class EventLoopDialogs final : public platform::Dialogs {
+public:
+    explicit EventLoopDialogs(const testing_support::FakeClock& clock)
+        : m_clock(clock)
+    {
+    }
+    void message(const std::string&, const std::string&, platform::MessageIcon) override
+    {
+        ++messages;
+        const int before = m_clock.readings;
+        QTest::qWait(150);
+        readingsWhileOpen += m_clock.readings - before;
+    }
+    std::string prompt(const std::string&, const std::string&) override { return {}; }
+
+    int messages = 0;
+    int readingsWhileOpen = 0;
+
+private:
+    const testing_support::FakeClock& m_clock;
+};
+
+class MainWindowTicks : public ::testing::Test, protected testing_support::FakeServices {};
+
+TEST_F(MainWindowTicks, NoTickRunsWhileABoxOfTheTickIsOpen)
+{
+    EventLoopDialogs boxes(clock);
+    const game::Services withBoxes {clock, keys, random, boxes, sound, folder.path()};
+    game::GameState state;
+    const assets::GamePictures pictures = testing_support::TracerPictures();
+    game::MainWindow window(state, withBoxes, pictures);
+    window.StartGame();
+    // An enemy in the ship that ends the game at the first tick.
+    state.PlayerCollisions = true;
+    state.Player.Shields = 0;
+    state.Player.Hull = 1;
+    state.Enemies[0] = {state.Player.X, state.Player.Y, 5, 5, 0, 0, 0, true, 1};
+    QTest::qWait(300);
+    EXPECT_EQ(boxes.messages, 1);
+    EXPECT_EQ(boxes.readingsWhileOpen, 0) << "the timer's events during the box are dropped";
+    EXPECT_FALSE(window.tmrGame().isEnabled());
+}
+
 TEST_F(MainWindowTest, ExitClosesTheWindow)
 {
     window.show();

@@ -6,35 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <fstream>
 
 namespace {
-
-// A short mono 16-bit PCM tone.
-void WriteWav(const std::filesystem::path& file, int milliseconds)
-{
-    const std::uint32_t rate = 22050;
-    const std::uint32_t samples = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
-    const std::uint32_t dataBytes = samples * 2;
-    std::ofstream out(file, std::ios::binary);
-    auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    put32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(rate);
-    put32(rate * 2);
-    put16(2);
-    put16(16);
-    out.write("data", 4);
-    put32(dataBytes);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        put16(static_cast<std::uint16_t>((i / 25) % 2 ? 8000 : -8000));
-}
 
 class QtSoundTest : public ::testing::Test {
 protected:
@@ -66,8 +40,8 @@ protected:
 
 TEST_F(QtSoundTest, GoodFilesPlayAndReturnAtOnce)
 {
-    WriteWav(folder.path() / "fire.wav", 300);
-    WriteWav(folder.path() / "explode.wav", 300);
+    testing_support::WriteToneWav(folder.path() / "fire.wav", 300);
+    testing_support::WriteToneWav(folder.path() / "explode.wav", 300);
     EXPECT_LT(PlayAndWait(folder.path() / "fire.wav"), 50);
     // A newer sound, and the same sound again while it still plays.
     EXPECT_LT(PlayAndWait(folder.path() / "explode.wav"), 50);

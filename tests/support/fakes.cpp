@@ -1,10 +1,36 @@
 #include "tests/support/fakes.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
 namespace testing_support {
+
+void WriteToneWav(const std::filesystem::path& file, int milliseconds)
+{
+    const std::uint32_t rate = 22050;
+    const std::uint32_t samples = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
+    const std::uint32_t dataBytes = samples * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    put32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(rate);
+    put32(rate * 2);
+    put16(2);
+    put16(16);
+    out.write("data", 4);
+    put32(dataBytes);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        put16(static_cast<std::uint16_t>((i / 25) % 2 ? 8000 : -8000));
+}
 
 TempFolder::TempFolder()
 {

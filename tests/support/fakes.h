@@ -109,6 +109,9 @@ public:
     bool enabled = false;
 };
 
+// A short mono 16-bit PCM tone: a sound file the way the game's sound folder holds them.
+void WriteToneWav(const std::filesystem::path& file, int milliseconds);
+
 // A fresh, empty folder that stands in for the program's folder; removed again
 // when the test ends.
 class TempFolder {
