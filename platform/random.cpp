@@ -35,9 +35,16 @@ void TimeSeededRandom::seed(double secondsSinceMidnight)
         word = splitMix(x);
 }
 
+void TimeSeededRandom::reseed(double secondsSinceMidnight)
+{
+    std::uint64_t x = std::bit_cast<std::uint64_t>(secondsSinceMidnight) ^ m_state[0] ^ rotl(m_state[3], 29);
+    for (auto& word : m_state)
+        word = splitMix(x);
+}
+
 void TimeSeededRandom::reseedFromTimeOfDay()
 {
-    seed(QTime::currentTime().msecsSinceStartOfDay() / 1000.0);
+    reseed(QTime::currentTime().msecsSinceStartOfDay() / 1000.0);
 }
 
 double TimeSeededRandom::next()

@@ -23,7 +23,13 @@ public:
     TimeSeededRandom();
     double next() override;
     void reseedFromTimeOfDay() override;
+
+    // Starts afresh from this time of day alone.
     void seed(double secondsSinceMidnight);
+    // Re-seeds from this time of day mixed with where the sequence stands: a
+    // game re-seeds several times within one tick, and two re-seeds in the
+    // same instant must not replay the same numbers.
+    void reseed(double secondsSinceMidnight);
 
 private:
     std::uint64_t m_state[4] = {};

@@ -42,6 +42,22 @@ TEST(TimeSeededRandom, SameTimeOfDayGivesTheSameSequence)
     EXPECT_NE(Draws(a, 20), Draws(b, 20)) << "a fraction of a second apart";
 }
 
+TEST(TimeSeededRandom, ReseedingInTheSameInstantStillMovesOn)
+{
+    platform::TimeSeededRandom a;
+    a.seed(100.0);
+    a.reseed(200.5);
+    const std::vector<double> first = Draws(a, 5);
+    a.reseed(200.5);
+    EXPECT_NE(Draws(a, 5), first);
+
+    // And it is repeatable from the same start.
+    platform::TimeSeededRandom b;
+    b.seed(100.0);
+    b.reseed(200.5);
+    EXPECT_EQ(Draws(b, 5), first);
+}
+
 TEST(TimeSeededRandom, IsRoughlyUniform)
 {
     platform::TimeSeededRandom random;
