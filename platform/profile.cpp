@@ -160,9 +160,13 @@ std::optional<std::string> EncodeValue(std::string_view value)
         return std::nullopt;
     const bool needsQuotes
         = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) || IsQuoted(value));
-    if (needsQuotes)
-        return "\"" + std::string(value) + "\"";
-    return std::string(value);
+    if (!needsQuotes)
+        return std::string(value);
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal
+    // added in front of a temporary string.
+    std::string quoted = "\"";
+    quoted.append(value).append("\"");
+    return quoted;
 }
 
 std::string_view LineEndOf(std::string_view text)
