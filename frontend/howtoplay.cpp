@@ -7,7 +7,6 @@
 #include "platform/surfaceview.h"
 #include "platform/widgets.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -57,7 +56,7 @@ TextBox* AddText(QWidget* parent, const char* name, const QString& text, QRect p
 } // namespace
 
 HowToPlayWindow::HowToPlayWindow(const assets::GamePictures& pictures, QWidget* parent)
-    : QDialog(parent, platform::kDialogNoControlBox)
+    : DialogWithoutCancel(parent, platform::kDialogNoControlBox)
 {
     setWindowTitle(QStringLiteral("How To Play"));
     setFont(platform::SansFont(platform::kDefaultPointSize));
@@ -110,16 +109,6 @@ HowToPlayWindow::HowToPlayWindow(const assets::GamePictures& pictures, QWidget* 
 
     platform::SetFixedClientSize(*this, 317, 356);
     platform::CentreOnScreen(*this);
-}
-
-void HowToPlayWindow::keyPressEvent(QKeyEvent* event)
-{
-    // No cancel button and no control box: Escape leaves the window open.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace frontend

@@ -5,9 +5,10 @@
 // "&Ok" (or Enter) closes it; Escape does not, as it has no cancel button. It
 // does not pause a running game.
 
+#include "platform/widgets.h"
+
 #include <QDialog>
 
-class QKeyEvent;
 
 namespace assets {
 struct GamePictures;
@@ -15,14 +16,11 @@ struct GamePictures;
 
 namespace frontend {
 
-class HowToPlayWindow final : public QDialog {
+class HowToPlayWindow final : public platform::DialogWithoutCancel {
     Q_OBJECT
 public:
     // The bonus strip is the game's own; the window keeps a copy of it.
     explicit HowToPlayWindow(const assets::GamePictures& pictures, QWidget* parent = nullptr);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace frontend

@@ -6,7 +6,6 @@
 #include "game/mainwindow.h"
 #include "platform/widgets.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -74,7 +73,7 @@ QPixmap InBand(const QImage& picture)
 } // namespace
 
 ShipDialog::ShipDialog(game::GameState& state, game::MainWindow& mainWindow, QWidget* parent)
-    : QDialog(parent, platform::kDialogNoControlBox)
+    : DialogWithoutCancel(parent, platform::kDialogNoControlBox)
     , m_state(state)
     , m_mainWindow(mainWindow)
 {
@@ -149,17 +148,6 @@ void ShipDialog::command1Click()
     // Closing only schedules the deletion, so the main window is still ours to call.
     close();
     m_mainWindow.StartGame();
-}
-
-void ShipDialog::keyPressEvent(QKeyEvent* event)
-{
-    // There is no cancel button: Escape must not close the dialog the way
-    // QDialog would. Closing goes through "&Cancel" only.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace frontend

@@ -6,12 +6,13 @@
 // closes. It does not pause a running game. The program holds it in a
 // platform::WindowSlot, so each opening starts afresh with nothing chosen.
 
+#include "platform/widgets.h"
+
 #include <QDialog>
 #include <QString>
 
 #include <array>
 
-class QKeyEvent;
 class QPushButton;
 class QToolButton;
 
@@ -24,16 +25,13 @@ namespace frontend {
 
 class TextBox;
 
-class ShipDialog final : public QDialog {
+class ShipDialog final : public platform::DialogWithoutCancel {
     Q_OBJECT
 public:
     ShipDialog(game::GameState& state, game::MainWindow& mainWindow, QWidget* parent = nullptr);
 
     // lblInfo's text exactly as set: lines joined by CR LF, no line end at the end.
     QString infoText() const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void optShipClick(int index);

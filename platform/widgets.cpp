@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 namespace platform {
@@ -19,6 +20,15 @@ bool HideWatcher::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Hide && !static_cast<QWidget*>(watched)->isVisible())
         m_hidden();
     return QObject::eventFilter(watched, event);
+}
+
+void DialogWithoutCancel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void SetFixedClientSize(QWidget& window, int width, int height)

@@ -5,6 +5,7 @@
 // created on demand and destroyed when it closes.
 
 #include <QColor>
+#include <QDialog>
 #include <QFont>
 #include <QPointer>
 #include <QWidget>
@@ -18,6 +19,16 @@ namespace platform {
 // own buttons.
 inline constexpr Qt::WindowFlags kDialogNoControlBox =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+
+// A dialog without a cancel button: Escape does nothing, where a QDialog
+// would close itself. Enter still presses the default button.
+class DialogWithoutCancel : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
 
 // Gives a window a fixed client area of width by height pixels.
 void SetFixedClientSize(QWidget& window, int width, int height);

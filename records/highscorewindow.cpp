@@ -5,7 +5,6 @@
 #include "platform/widgets.h"
 #include "platform/windowframe.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -56,7 +55,7 @@ QLabel* AddRowLabel(QWidget* parent, const char* array, int row, Column column)
 
 HighScoreWindow::HighScoreWindow(const platform::Surface& starField,
     const std::function<void(HighScoreWindow&)>& load, QWidget* parent)
-    : QDialog(parent, platform::kDialogNoControlBox)
+    : DialogWithoutCancel(parent, platform::kDialogNoControlBox)
     , m_image(kHighClientWidth, kHighClientHeight)
 {
     setObjectName("frmHigh");
@@ -102,17 +101,6 @@ void HighScoreWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), platform::asImage(m_image));
-}
-
-void HighScoreWindow::keyPressEvent(QKeyEvent* event)
-{
-    // No cancel button: Esc does nothing. A close request still closes the
-    // window, so that it can never hold up the end of the program.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace records

@@ -10,6 +10,8 @@
 
 #include "platform/surface.h"
 
+#include "platform/widgets.h"
+
 #include <QDialog>
 
 #include <array>
@@ -24,7 +26,7 @@ inline constexpr int kHighClientWidth = 449;
 inline constexpr int kHighClientHeight = 321;
 inline constexpr int kHighRows = 10;
 
-class HighScoreWindow final : public QDialog {
+class HighScoreWindow final : public platform::DialogWithoutCancel {
     Q_OBJECT
 public:
     // Builds the window hidden and centred, then runs its Load: the star
@@ -47,7 +49,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     platform::Surface m_image;
