@@ -24,11 +24,8 @@ HighScoreBoard::HighScoreBoard(game::GameState& state, platform::Dialogs& dialog
 {
 }
 
-HighScoreBoard::~HighScoreBoard()
-{
-    // The window calls back into the board; it must not outlive it.
-    delete m_frmHigh.peek();
-}
+// The window slot deletes the window, if it exists.
+HighScoreBoard::~HighScoreBoard() = default;
 
 ReadResult HighScoreBoard::TryLoadHighScores()
 {
