@@ -8,7 +8,7 @@
 #include "platform/widgets.h"
 #include "platform/windowframe.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,7 +16,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
-#include <QStyle>
 
 namespace game {
 

@@ -1,7 +1,5 @@
 #include "game/startgame.h"
 
-#include <cmath>
-
 namespace game {
 
 namespace {

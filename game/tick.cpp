@@ -28,17 +28,8 @@ void AnimateShip(Game& g)
     }
 }
 
-} // namespace
-
-void BonusGate(Game& g)
-{
-    auto& random = g.services.random;
-    random.reseedFromTimeOfDay();
-    const double draw = std::floor(random.next() * 100);
-    if (draw > static_cast<double>(g.state.CurrentLevel) * kBonusChancePerLevel)
-        SpawnBonus(g);
-}
-
+// The key phase: the arrow keys move the ship within its limits, Page Up
+// opens the cheat prompt, Space may fire.
 void ReadKeys(Game& g)
 {
     using platform::Key;
@@ -74,6 +65,17 @@ void ReadKeys(Game& g)
         FireShot(g);
         PlayWav(g, "fire.wav");
     }
+}
+
+} // namespace
+
+void BonusGate(Game& g)
+{
+    auto& random = g.services.random;
+    random.reseedFromTimeOfDay();
+    const double draw = std::floor(random.next() * 100);
+    if (draw > static_cast<double>(g.state.CurrentLevel) * kBonusChancePerLevel)
+        SpawnBonus(g);
 }
 
 void Tick(Game& g)

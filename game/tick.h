@@ -10,10 +10,6 @@ namespace game {
 // measured in milliseconds.
 void Tick(Game& g);
 
-// The key phase of a tick: the arrow keys move the ship within its limits,
-// Page Up opens the cheat prompt, Space may fire.
-void ReadKeys(Game& g);
-
 // The level's bonus chance: the higher the level, the fewer ticks offer a
 // bonus to SpawnBonus. It passes for 99 of the 100 draws at level 0 and for
 // none from level 25 on. The random source is re-seeded every time.

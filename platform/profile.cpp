@@ -2,7 +2,6 @@
 
 #include "platform/files.h"
 
-#include <iterator>
 #include <vector>
 
 namespace platform {
@@ -187,7 +186,6 @@ std::string_view LineEndNeededAt(std::string_view text, std::size_t at, std::str
         return "\n";
     return lineEnd;
 }
-
 
 } // namespace
 

@@ -21,12 +21,6 @@ SurfaceView::SurfaceView(const Surface& surface, Border border, QWidget* parent)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void SurfaceView::setSurface(const Surface& surface)
-{
-    m_surface = &surface;
-    update();
-}
-
 void SurfaceView::refresh()
 {
     if (*m_surface == m_shown)

@@ -24,8 +24,6 @@ public:
 
     SurfaceView(const Surface& surface, Border border, QWidget* parent = nullptr);
 
-    // Points the view at another surface (a picture box resized in place).
-    void setSurface(const Surface& surface);
     // Repaints the drawing area with the surface's new frame.
     void showFrame();
     // Repaints only when the surface differs from what was last painted: the
@@ -37,7 +35,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const Surface* m_surface;
+    const Surface* m_surface; // resized in place by its owner, never replaced
     Border m_border;
     Surface m_shown;
 };
