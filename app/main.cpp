@@ -15,6 +15,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -32,6 +33,10 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 int main(int argc, char* argv[])
 {
+    // Past a file-size limit the kernel sends SIGXFSZ, which would end the
+    // game in the middle of a save; ignored, the write fails instead, and the
+    // save takes its failure path with the old file whole.
+    std::signal(SIGXFSZ, SIG_IGN);
     qInstallMessageHandler(QuietMessages);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Morvella");

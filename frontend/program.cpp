@@ -17,6 +17,9 @@ std::string NotANumber(const char* key, const char* section, const std::filesyst
         + " is missing or is not a number.";
 }
 
+constexpr const char* kNoProgramFolder
+    = "The program's folder could not be found, so the settings and the top scores can be neither read nor saved.";
+
 // Lets the event loop handle what is pending, the start-up window's repaints
 // among them.
 void Yield()
@@ -123,22 +126,26 @@ void Program::createWindows()
 
 void Program::readSettings()
 {
-    const std::filesystem::path file = records::SettingsPath(m_services.programFolder);
-    // Each reading stands alone: a setting that does not convert keeps its
-    // value and the next is read all the same.
-    auto readFlag = [&](const char* key, bool& setting) {
-        if (const auto value = platform::ToFlag(records::ReadIni("options", key, file)))
-            setting = *value;
+    if (m_services.programFolder.empty()) {
+        fail(kProgramFolderUnknown, kNoProgramFolder);
+    } else {
+        const std::filesystem::path file = records::SettingsPath(m_services.programFolder);
+        // Each reading stands alone: a setting that does not convert keeps its
+        // value and the next is read all the same.
+        auto readFlag = [&](const char* key, bool& setting) {
+            if (const auto value = platform::ToFlag(records::ReadIni("options", key, file)))
+                setting = *value;
+            else
+                fail(kSettingUnreadable, NotANumber(key, "options", file));
+        };
+        readFlag("enemy", m_state.EnemyCollisions);
+        readFlag("sound", m_state.SoundOn);
+        readFlag("player", m_state.PlayerCollisions);
+        if (const auto level = platform::ToInt16(records::ReadIni("level", "level", file)))
+            m_state.StartLevel = *level;
         else
-            fail(kSettingUnreadable, NotANumber(key, "options", file));
-    };
-    readFlag("enemy", m_state.EnemyCollisions);
-    readFlag("sound", m_state.SoundOn);
-    readFlag("player", m_state.PlayerCollisions);
-    if (const auto level = platform::ToInt16(records::ReadIni("level", "level", file)))
-        m_state.StartLevel = *level;
-    else
-        fail(kSettingUnreadable, NotANumber("level", "Level", file));
+            fail(kSettingUnreadable, NotANumber("level", "Level", file));
+    }
 
     records::OptionsDialog& options = m_options->get();
     options.chkEnemy().setChecked(m_state.EnemyCollisions);
@@ -153,6 +160,10 @@ void Program::readSettings()
 
 void Program::readTopScores()
 {
+    if (m_services.programFolder.empty()) {
+        fail(kProgramFolderUnknown, kNoProgramFolder);
+        return;
+    }
     const records::ReadResult result = m_board.TryLoadHighScores();
     if (result.status == records::ReadStatus::Missing)
         fail(kTopScoresMissing, result.description);

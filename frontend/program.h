@@ -34,6 +34,7 @@ inline constexpr std::int32_t kSettingUnreadable = 1;  // a setting missing or n
 inline constexpr std::int32_t kLevelNotShown = 2;      // the scroll bar refuses the starting level
 inline constexpr std::int32_t kTopScoresMissing = 3;
 inline constexpr std::int32_t kTopScoresUnreadable = 4;
+inline constexpr std::int32_t kProgramFolderUnknown = 5; // neither file can be read or saved
 
 // The report of the last failure: text and title of the critical box.
 std::string StartupReportText(const StartupFailure& failure);

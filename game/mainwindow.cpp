@@ -68,6 +68,7 @@ QLabel* AddLabel(QWidget* frame, const char* name, QRect place, double pointSize
 {
     auto* label = new QLabel(text, frame);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
     label->setFont(platform::SansFont(pointSize));
     label->setAlignment(alignment | Qt::AlignTop);

@@ -1,52 +1,215 @@
 #include "platform/files.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+constexpr std::string_view kSavingInfix = ".saving-";
+constexpr std::string_view kNameAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kRandomLength = 6;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return m_fd; }
+    // Closes now; false when the close reports a late write error.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// The file that a write replaces, and the permissions the new one gets.
+struct Target {
+    std::filesystem::path file;
+    std::optional<mode_t> mode; // the old file's; none for a new file
+};
+
+// Nothing when the path names something that exists and is not a regular
+// file, or a link that leads to no regular file: such a target is refused.
+std::optional<Target> ReplaceableTarget(const std::filesystem::path& file)
+{
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0)
+        return errno == ENOENT ? std::optional<Target>(Target {file, std::nullopt}) : std::nullopt;
+    if (S_ISLNK(status.st_mode)) {
+        // Written through: the file the link leads to is replaced, the link stays.
+        std::error_code error;
+        std::filesystem::path real = std::filesystem::canonical(file, error);
+        if (error || ::lstat(real.c_str(), &status) != 0)
+            return std::nullopt;
+        if (!S_ISREG(status.st_mode))
+            return std::nullopt;
+        return Target {std::move(real), status.st_mode & 07777};
+    }
+    if (!S_ISREG(status.st_mode))
+        return std::nullopt;
+    return Target {file, status.st_mode & 07777};
+}
+
+bool IsSavingName(std::string_view name, std::string_view prefix)
+{
+    if (name.size() != prefix.size() + kRandomLength || name.substr(0, prefix.size()) != prefix)
+        return false;
+    return name.substr(prefix.size()).find_first_not_of(kNameAlphabet) == std::string_view::npos;
+}
+
+// Temporary files of an earlier write that never reached its rename.
+void RemoveLeftovers(const std::filesystem::path& target)
+{
+    const std::string prefix = target.filename().native() + std::string(kSavingInfix);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path& leftover = entry->path();
+        struct stat status {};
+        if (IsSavingName(leftover.filename().native(), prefix) && ::lstat(leftover.c_str(), &status) == 0
+            && S_ISREG(status.st_mode))
+            ::unlink(leftover.c_str());
+    }
+}
+
+// Creates a new temporary file beside target, never one that exists.
+std::optional<std::filesystem::path> CreateTemporary(const Target& target, int& fd)
+{
+    static std::minstd_rand pick(std::random_device {}());
+    std::uniform_int_distribution<std::size_t> letter(0, kNameAlphabet.size() - 1);
+    std::string name = target.file.filename().native() + std::string(kSavingInfix);
+    const std::size_t randomAt = name.size();
+    name.resize(randomAt + kRandomLength);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (std::size_t i = randomAt; i < name.size(); ++i)
+            name[i] = kNameAlphabet[letter(pick)];
+        std::filesystem::path temporary = target.file.parent_path() / name;
+        // 0666 less the umask for a new file, as any program creates one.
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0)
+            return temporary;
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// So that the rename itself survives a crash of the machine.
+void SyncFolder(const std::filesystem::path& folder)
+{
+    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        ::fsync(fd.get());
+}
+
+} // namespace
 
 FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, std::size_t maxBytes)
 {
     bytes.clear();
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return FileRead::Missing;
-    if (error || status.type() != std::filesystem::file_type::regular)
+    if (!file.is_absolute())
         return FileRead::Failed;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0)
+        return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+    if (!S_ISREG(status.st_mode))
         return FileRead::Failed;
-    // In pieces, so that a limit far beyond the file's size costs nothing.
-    constexpr std::size_t kPiece = 64 * 1024;
-    while (bytes.size() < maxBytes && in) {
-        const std::size_t had = bytes.size();
-        const std::size_t want = std::min(kPiece, maxBytes - had);
-        bytes.resize(had + want);
-        in.read(bytes.data() + had, static_cast<std::streamsize>(want));
-        bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+    // Opened without blocking, so that a pipe put in the file's place since
+    // the look above cannot hold the game up; then looked at once more.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0)
+        return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return FileRead::Failed;
+
+    // Room for the whole file and one byte more, which shows its end: memory
+    // stays at about the file's size. Only a file that grows meanwhile needs more.
+    constexpr std::size_t kLeastGrowth = 64 * 1024;
+    const auto expected = static_cast<std::size_t>(status.st_size);
+    bytes.resize(std::min(maxBytes, expected + 1));
+    std::size_t had = 0;
+    bool failed = false;
+    while (had < maxBytes) {
+        if (had == bytes.size())
+            bytes.resize(std::min(maxBytes, had + std::max(had, kLeastGrowth)));
+        const ssize_t got = ::read(fd.get(), bytes.data() + had, bytes.size() - had);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            failed = got < 0;
+            break;
+        }
+        had += static_cast<std::size_t>(got);
     }
-    return in.bad() ? FileRead::Failed : FileRead::Ok;
+    bytes.resize(had);
+    return failed ? FileRead::Failed : FileRead::Ok;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::string_view> pieces)
+{
+    if (!file.is_absolute())
+        return false;
+    const std::optional<Target> target = ReplaceableTarget(file);
+    if (!target)
+        return false;
+    RemoveLeftovers(target->file);
+
+    int rawFd = -1;
+    const std::optional<std::filesystem::path> temporary = CreateTemporary(*target, rawFd);
+    if (!temporary)
+        return false;
+    FileDescriptor fd(rawFd);
+    bool written = !target->mode || ::fchmod(fd.get(), *target->mode) == 0;
+    for (const std::string_view piece : pieces)
+        written = written && WriteAll(fd.get(), piece);
+    written = written && ::fsync(fd.get()) == 0;
+    written = fd.close() && written;
+    if (!written || ::rename(temporary->c_str(), target->file.c_str()) != 0) {
+        ::unlink(temporary->c_str());
+        return false;
+    }
+    SyncFolder(target->file.parent_path());
+    return true;
 }
 
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes)
 {
-    // decodeName undoes what the file system holds, whatever the names' encoding.
-    QSaveFile out(QFile::decodeName(file.native().c_str()));
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    // commit() renames even when its own flush failed (a full disk, a file-size
-    // limit), which would put a cut-off file in place of the old one: flush and
-    // check first. Without a commit the temporary file is removed.
-    const auto size = static_cast<qint64>(bytes.size());
-    if (out.write(bytes.data(), size) != size || !out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return WriteFileAtomically(file, std::span<const std::string_view>(&bytes, 1));
 }
 
 } // namespace platform

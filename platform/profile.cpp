@@ -1,8 +1,7 @@
 #include "platform/profile.h"
 
 #include "platform/files.h"
-
-#include <vector>
+#include "platform/textlines.h"
 
 namespace platform {
 
@@ -56,11 +55,10 @@ bool IsQuoted(std::string_view value)
     return value.size() >= 2 && IsQuote(value.front()) && value.front() == value.back();
 }
 
-enum class LineKind { Blank, Comment, Section, Entry, Other };
+enum class LineKind { Comment, Section, Entry, Other };
 
-// One line of the file, as offsets into its text.
+// One line of the file that is not blank, as offsets into its text.
 struct Line {
-    std::size_t begin = 0;      // first byte of the line
     std::size_t end = 0;        // end of its content, before the line end
     std::size_t next = 0;       // first byte of the following line
     LineKind kind = LineKind::Other;
@@ -69,64 +67,74 @@ struct Line {
     std::size_t valueEnd = 0;
 };
 
-void Classify(std::string_view text, Line& line)
+bool IsBlankOrLineEnd(char c)
 {
-    std::size_t start = line.begin;
-    if (start == 0 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        start = kByteOrderMark.size();
-    const std::string_view content = Trim(text.substr(start, line.end - start));
-    if (content.empty()) {
-        line.kind = LineKind::Blank;
-    } else if (content.front() == ';') {
-        line.kind = LineKind::Comment;
-    } else if (content.front() == '[') {
-        const std::size_t close = content.find(']');
-        if (close != std::string_view::npos) {
-            line.kind = LineKind::Section;
-            line.name = Trim(content.substr(1, close - 1));
-        }
-    } else if (const std::size_t equals = content.find('='); equals != std::string_view::npos) {
-        const std::string_view key = Trim(content.substr(0, equals));
-        if (!key.empty()) {
-            const std::string_view value = Trim(content.substr(equals + 1));
-            line.kind = LineKind::Entry;
-            line.name = key;
-            line.valueBegin = static_cast<std::size_t>(value.data() - text.data());
-            line.valueEnd = line.valueBegin + value.size();
-        }
-    }
+    return IsBlank(c) || c == '\r' || c == '\n';
 }
 
-std::vector<Line> SplitLines(std::string_view text)
-{
-    std::vector<Line> lines;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        Line line;
-        line.begin = begin;
-        const std::size_t feed = text.find('\n', begin);
-        line.next = feed == std::string_view::npos ? text.size() : feed + 1;
-        line.end = feed == std::string_view::npos ? text.size() : feed;
-        if (line.end > begin && text[line.end - 1] == '\r')
-            --line.end;
-        Classify(text, line);
-        lines.push_back(line);
-        begin = line.next;
+// Walks the lines that are not blank, one at a time: no list of lines is
+// built, and a run of blank lines is passed in one sweep over its bytes, so
+// reading any file costs one pass over it and no memory beyond its text.
+class LineScanner {
+public:
+    explicit LineScanner(std::string_view text)
+        : m_text(text)
+        , m_at(text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0)
+    {
     }
-    return lines;
-}
 
-// The index of the entry a read finds, or of nothing.
-std::optional<std::size_t> FindEntry(
-    const std::vector<Line>& lines, std::string_view section, std::string_view key)
+    bool next(Line& line)
+    {
+        while (m_at < m_text.size() && IsBlankOrLineEnd(m_text[m_at]))
+            ++m_at;
+        if (m_at == m_text.size())
+            return false;
+        const TextLine span = LineAt(m_text, m_at);
+        line = Line {};
+        line.end = span.end;
+        line.next = span.next;
+        classify(Trim(m_text.substr(m_at, span.end - m_at)), line);
+        m_at = span.next;
+        return true;
+    }
+
+private:
+    void classify(std::string_view content, Line& line) const
+    {
+        if (content.front() == ';') {
+            line.kind = LineKind::Comment;
+        } else if (content.front() == '[') {
+            const std::size_t close = content.find(']');
+            if (close != std::string_view::npos) {
+                line.kind = LineKind::Section;
+                line.name = Trim(content.substr(1, close - 1));
+            }
+        } else if (const std::size_t equals = content.find('='); equals != std::string_view::npos) {
+            const std::string_view key = Trim(content.substr(0, equals));
+            if (!key.empty()) {
+                const std::string_view value = Trim(content.substr(equals + 1));
+                line.kind = LineKind::Entry;
+                line.name = key;
+                line.valueBegin = static_cast<std::size_t>(value.data() - m_text.data());
+                line.valueEnd = line.valueBegin + value.size();
+            }
+        }
+    }
+
+    std::string_view m_text;
+    std::size_t m_at;
+};
+
+// The entry a read finds, if any: the first in the file.
+std::optional<Line> FindEntry(std::string_view text, std::string_view section, std::string_view key)
 {
+    LineScanner scanner(text);
     bool inSection = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
+    for (Line line; scanner.next(line);) {
         if (line.kind == LineKind::Section)
             inSection = SameName(line.name, section);
         else if (inSection && line.kind == LineKind::Entry && SameName(line.name, key))
-            return i;
+            return line;
     }
     return std::nullopt;
 }
@@ -168,22 +176,27 @@ std::optional<std::string> EncodeValue(std::string_view value)
     return quoted;
 }
 
+// The line end of the file's first line; CR LF for a file without one.
 std::string_view LineEndOf(std::string_view text)
 {
-    const std::size_t feed = text.find('\n');
-    if (feed != std::string_view::npos && (feed == 0 || text[feed - 1] != '\r'))
+    const TextLine first = LineAt(text, 0);
+    if (first.end == text.size() || first.next - first.end == 2)
+        return "\r\n";
+    if (text[first.end] == '\n')
         return "\n";
-    return "\r\n";
+    // A CR that ends the file may be the first half of a CR LF.
+    return first.next == text.size() ? "\r\n" : "\r";
 }
 
 // What must follow text[0, at) so that new lines can start there: nothing
-// after a complete line, the missing LF after a final CR, or a whole line end.
+// after a complete line, the missing LF after a final CR of a CR LF file, or
+// a whole line end.
 std::string_view LineEndNeededAt(std::string_view text, std::size_t at, std::string_view lineEnd)
 {
     if (at == 0 || text[at - 1] == '\n')
         return {};
     if (text[at - 1] == '\r')
-        return "\n";
+        return at == text.size() && lineEnd == "\r\n" ? "\n" : "";
     return lineEnd;
 }
 
@@ -191,18 +204,16 @@ std::string_view LineEndNeededAt(std::string_view text, std::size_t at, std::str
 
 std::string FindProfileValue(std::string_view fileText, std::string_view section, std::string_view key)
 {
-    const std::vector<Line> lines = SplitLines(fileText);
-    const std::optional<std::size_t> found = FindEntry(lines, section, key);
+    const std::optional<Line> found = FindEntry(fileText, section, key);
     if (!found)
         return {};
-    const Line& line = lines[*found];
-    std::string_view value = fileText.substr(line.valueBegin, line.valueEnd - line.valueBegin);
+    std::string_view value = fileText.substr(found->valueBegin, found->valueEnd - found->valueBegin);
     if (IsQuoted(value))
         value = value.substr(1, value.size() - 2);
     return std::string(value);
 }
 
-std::optional<std::string> SetProfileValue(
+std::optional<ProfileEdit> PlanProfileEdit(
     std::string_view fileText, std::string_view section, std::string_view key, std::string_view value)
 {
     if (!ValidSection(section) || !ValidKey(key))
@@ -210,51 +221,50 @@ std::optional<std::string> SetProfileValue(
     const std::optional<std::string> encoded = EncodeValue(value);
     if (!encoded)
         return std::nullopt;
-
-    const std::vector<Line> lines = SplitLines(fileText);
-    std::string result;
-    if (const std::optional<std::size_t> found = FindEntry(lines, section, key)) {
-        const Line& line = lines[*found];
-        result.reserve(fileText.size() + encoded->size());
-        result.append(fileText.substr(0, line.valueBegin));
-        result.append(*encoded);
-        result.append(fileText.substr(line.end));
-        return result;
-    }
+    if (const std::optional<Line> found = FindEntry(fileText, section, key))
+        return ProfileEdit {found->valueBegin, found->valueEnd, *encoded};
 
     const std::string_view lineEnd = LineEndOf(fileText);
     const std::string entry = std::string(key) + "=" + *encoded;
 
     // A new key goes after the last entry of the first section of that name.
-    std::optional<std::size_t> insertAfter;
+    std::optional<std::size_t> insertAt;
     bool inSection = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
+    LineScanner scanner(fileText);
+    for (Line line; scanner.next(line);) {
         if (line.kind == LineKind::Section) {
-            if (insertAfter)
+            if (insertAt)
                 break;
             inSection = SameName(line.name, section);
             if (inSection)
-                insertAfter = i;
+                insertAt = line.next;
         } else if (inSection && line.kind == LineKind::Entry) {
-            insertAfter = i;
+            insertAt = line.next;
         }
     }
 
-    if (insertAfter) {
-        const std::size_t at = lines[*insertAfter].next;
-        result.append(fileText.substr(0, at));
-        result.append(LineEndNeededAt(fileText, at, lineEnd));
-        result.append(entry);
-        result.append(lineEnd);
-        result.append(fileText.substr(at));
-        return result;
+    ProfileEdit edit;
+    if (insertAt) {
+        edit.begin = edit.end = *insertAt;
+        edit.insert.append(LineEndNeededAt(fileText, *insertAt, lineEnd)).append(entry).append(lineEnd);
+        return edit;
     }
+    edit.begin = edit.end = fileText.size();
+    edit.insert.append(LineEndNeededAt(fileText, fileText.size(), lineEnd));
+    edit.insert.append("[").append(section).append("]").append(lineEnd);
+    edit.insert.append(entry).append(lineEnd);
+    return edit;
+}
 
-    result.append(fileText);
-    result.append(LineEndNeededAt(fileText, fileText.size(), lineEnd));
-    result.append("[").append(section).append("]").append(lineEnd);
-    result.append(entry).append(lineEnd);
+std::optional<std::string> SetProfileValue(
+    std::string_view fileText, std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::optional<ProfileEdit> edit = PlanProfileEdit(fileText, section, key, value);
+    if (!edit)
+        return std::nullopt;
+    std::string result;
+    result.reserve(fileText.size() - (edit->end - edit->begin) + edit->insert.size());
+    result.append(fileText.substr(0, edit->begin)).append(edit->insert).append(fileText.substr(edit->end));
     return result;
 }
 
@@ -272,10 +282,13 @@ bool WriteProfileString(
     std::string bytes;
     if (ReadFileStart(file, bytes) == FileRead::Failed)
         return false;
-    const std::optional<std::string> updated = SetProfileValue(bytes, section, key, value);
-    if (!updated)
+    const std::optional<ProfileEdit> edit = PlanProfileEdit(bytes, section, key, value);
+    if (!edit)
         return false;
-    return WriteFileAtomically(file, *updated);
+    // Written in three pieces straight from the old text: no second copy of the file.
+    const std::string_view text = bytes;
+    const std::string_view pieces[] = {text.substr(0, edit->begin), edit->insert, text.substr(edit->end)};
+    return WriteFileAtomically(file, pieces);
 }
 
 } // namespace platform

@@ -5,9 +5,8 @@
 // bytes; nothing is converted.
 //
 // Reading:
-// - Lines end in LF or CR LF; a CR just before the LF, or at the very end of
-//   the file, belongs to the line end. A UTF-8 byte-order mark before the first
-//   line is skipped.
+// - Lines end in CR LF, LF or a lone CR (platform/textlines.h). A UTF-8
+//   byte-order mark before the first line is skipped.
 // - Blanks (spaces and tabs) at either end of a line, around a section name,
 //   around a key and around a value are ignored. Blank lines are ignored.
 // - A line whose first character is ';' is a comment.
@@ -23,11 +22,12 @@
 // - A missing file, section or key reads as the empty text.
 //
 // Writing one entry replaces the value of the entry that a read would find and
-// keeps every other byte of the file, the key's own spelling and spacing before
-// the value included. A missing key is added after the last entry of the
-// section (right after its header when it has none); a missing section goes at
-// the end of the file, header and entry, with no blank line. New lines end the
-// way the file's first line does, CR LF for a new or single-line file. A value
+// keeps every other byte of the file, the key's own spelling and the blanks
+// before and after the value included. A missing key is added after the last
+// entry of the section (right after its header when it has none); a missing
+// section goes at the end of the file, header and entry, with no blank line.
+// New lines end the way the file's first line does, CR LF for a new or
+// single-line file; a CR that ends a CR LF file gets its LF first. A value
 // that would not read back as written (blanks at either end, or enclosed in
 // quotes) is written in double quotes.
 //
@@ -36,6 +36,7 @@
 // section or key; a control character, or a blank at either end, in a name; a
 // ']' in the section; an '=' in the key, or a key starting with '[' or ';'.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -46,13 +47,23 @@ namespace platform {
 // The value of key in section of the file's text.
 std::string FindProfileValue(std::string_view fileText, std::string_view section, std::string_view key);
 
+// Setting key in section to value: bytes [begin, end) of the file's text give
+// way to insert. Nothing when the write is refused.
+struct ProfileEdit {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string insert;
+};
+std::optional<ProfileEdit> PlanProfileEdit(
+    std::string_view fileText, std::string_view section, std::string_view key, std::string_view value);
+
 // The file's text with key in section set to value, or nothing when the write
 // is refused.
 std::optional<std::string> SetProfileValue(
     std::string_view fileText, std::string_view section, std::string_view key, std::string_view value);
 
-// The same on a file. Reading never fails; a file that cannot be read reads
-// as empty.
+// The same on a file, in time linear in its size and memory of about its
+// size. Reading never fails; a file that cannot be read reads as empty.
 std::string ReadProfileString(std::string_view section, std::string_view key, const std::filesystem::path& file);
 
 // Replaces the file atomically. False when the write is refused, when the file

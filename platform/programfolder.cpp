@@ -1,12 +1,14 @@
 #include "platform/programfolder.h"
 
-#include <QCoreApplication>
-
 namespace platform {
 
 std::filesystem::path ProgramFolder()
 {
-    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !executable.is_absolute())
+        return {};
+    return executable.parent_path();
 }
 
 } // namespace platform

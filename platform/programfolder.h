@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// Found as bytes, from the executable's own path, so that a folder whose name
+// is no valid UTF-8 is found all the same. Empty when it cannot be found: the
+// game then never falls back to the working folder (the file layer opens only
+// absolute paths), and the start-up sequence reports it.
 std::filesystem::path ProgramFolder();
 
 } // namespace platform

@@ -1,12 +1,31 @@
 #include "platform/qtsound.h"
 
-#include <QFile>
 #include <QSoundEffect>
 #include <QUrl>
 
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
+
+// Qt names a sound's file by text, which cannot hold every byte that a folder
+// name may have. So the file is opened here by its bytes, and the effect reads
+// it through the descriptor's own name, which is plain ASCII. The descriptor
+// stays open for as long as the effect is kept.
+struct QtSoundPlayer::Effect {
+    explicit Effect(int descriptor)
+        : fd(descriptor)
+    {
+        sound.setSource(QUrl::fromLocalFile(QStringLiteral("/proc/self/fd/%1").arg(fd)));
+    }
+    ~Effect() { ::close(fd); }
+    Effect(const Effect&) = delete;
+    Effect& operator=(const Effect&) = delete;
+
+    int fd;
+    QSoundEffect sound;
+};
 
 QtSoundPlayer::QtSoundPlayer() = default;
 
@@ -14,21 +33,27 @@ QtSoundPlayer::~QtSoundPlayer() = default;
 
 void QtSoundPlayer::play(const std::filesystem::path& wavFile)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(wavFile, error))
-        return;
-
-    std::unique_ptr<QSoundEffect>& effect = m_effects[wavFile];
+    std::unique_ptr<Effect>& effect = m_effects[wavFile];
     if (!effect) {
-        effect = std::make_unique<QSoundEffect>();
-        effect->setSource(QUrl::fromLocalFile(QFile::decodeName(wavFile.native().c_str())));
+        // Only a regular file in a folder we know: a relative path would mean
+        // the working folder, and a pipe could block.
+        const int fd = wavFile.is_absolute() ? ::open(wavFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
+        struct stat status {};
+        if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            if (fd >= 0)
+                ::close(fd);
+            // Looked for again next time: the file may have been put there since.
+            m_effects.erase(wavFile);
+            return;
+        }
+        effect = std::make_unique<Effect>(fd);
     }
-    if (m_playing && m_playing != effect.get())
+    if (m_playing && m_playing != &effect->sound)
         m_playing->stop();
     // Played again from the start when it is the one still sounding.
-    effect->stop();
-    effect->play();
-    m_playing = effect.get();
+    effect->sound.stop();
+    effect->sound.play();
+    m_playing = &effect->sound;
 }
 
 } // namespace platform

@@ -24,7 +24,8 @@ public:
     void play(const std::filesystem::path& wavFile) override;
 
 private:
-    std::map<std::filesystem::path, std::unique_ptr<QSoundEffect>> m_effects;
+    struct Effect;
+    std::map<std::filesystem::path, std::unique_ptr<Effect>> m_effects;
     QSoundEffect* m_playing = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/textlines.h"
 
 #include <algorithm>
 #include <optional>
@@ -53,10 +54,10 @@ std::string Sanitised(std::string_view name)
     return text;
 }
 
-// Empty or one blank: written, and from then on held, as "None".
+// Nothing but blanks, or nothing at all: written, and from then on held, as "None".
 bool IsNoName(std::string_view sanitised)
 {
-    return sanitised.empty() || sanitised == " ";
+    return sanitised.find_first_not_of(' ') == std::string_view::npos;
 }
 
 // The reader splits at the first blank and takes a leading apostrophe as a
@@ -64,22 +65,18 @@ bool IsNoName(std::string_view sanitised)
 // score, and "'Ace" would not come back at all. A blank inside a name is
 // written as a no-break space and a leading apostrophe as a typographic one:
 // both look the same in the table and read back whole with their figures.
-// Trailing blanks stay blanks.
-std::string Readable(std::string name)
+std::string Readable(std::string_view trimmed)
 {
     static constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
     static constexpr std::string_view kRightQuote = "\xE2\x80\x99";
-    const std::size_t lastNonBlank = name.find_last_not_of(' ');
-    if (lastNonBlank == std::string::npos)
-        return name;
     std::string readable;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == ' ' && i < lastNonBlank)
+    for (std::size_t i = 0; i < trimmed.size(); ++i) {
+        if (trimmed[i] == ' ')
             readable += kNoBreakSpace;
-        else if (name[i] == '\'' && i == 0)
+        else if (trimmed[i] == '\'' && i == 0)
             readable += kRightQuote;
         else
-            readable += name[i];
+            readable += trimmed[i];
     }
     return readable;
 }
@@ -91,14 +88,11 @@ std::string WrittenName(std::string_view name)
     return IsNoName(sanitised) ? std::string("None") : Readable(TrimTrailingBlank(sanitised));
 }
 
-
 } // namespace
 
 std::string TrimTrailingBlank(std::string_view text)
 {
-    if (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return std::string(text);
+    return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
 }
 
 std::string NextField(std::string& line, std::string& destination)
@@ -202,15 +196,8 @@ void ApplyTopScoresText(HighScoreTable& table, std::string_view fileBytes)
     for (game::HighScoreEntry& entry : table) {
         if (begin >= fileBytes.size())
             break;
-        const std::size_t lineEnd = fileBytes.find_first_of("\r\n", begin);
-        std::size_t next = fileBytes.size();
-        if (lineEnd != std::string_view::npos) {
-            const bool crLf = fileBytes[lineEnd] == '\r' && lineEnd + 1 < fileBytes.size()
-                && fileBytes[lineEnd + 1] == '\n';
-            next = lineEnd + (crLf ? 2 : 1);
-        }
-        const std::size_t contentEnd = lineEnd == std::string_view::npos ? fileBytes.size() : lineEnd;
-        std::string line(fileBytes.substr(begin, std::min(contentEnd - begin, kMaxLineBytes)));
+        const platform::TextLine span = platform::LineAt(fileBytes, begin);
+        std::string line(fileBytes.substr(begin, std::min(span.end - begin, kMaxLineBytes)));
 
         NextField(line, name);
         NextField(line, level);
@@ -218,7 +205,7 @@ void ApplyTopScoresText(HighScoreTable& table, std::string_view fileBytes)
         entry.Name = name;
         entry.Level = level;
         entry.Score = score;
-        begin = next;
+        begin = span.next;
     }
 }
 

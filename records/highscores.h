@@ -4,26 +4,26 @@
 //
 // The file is plain 8-bit text, ten lines best first, each "name level score"
 // with single blanks and ended by CR LF; names are kept as the bytes the name
-// prompt gives (UTF-8). The writer writes a name less one trailing blank, and
-// "None" for a name that is empty or one blank. The reader splits each line
-// with NextField, which leaves the trailing blank on the name it reads back.
+// prompt gives (UTF-8). The reader splits each line with NextField, which
+// leaves one trailing blank on the name it reads back.
 //
-// The reader splits at the first blank and reads a leading apostrophe as a
-// quote, so a name with a blank inside, or one that starts with an
-// apostrophe, would not read back ("Jo Ann 3 525" reads as "Jo " with the
-// score 3). The writer therefore writes a blank inside a name as a no-break
-// space and a leading apostrophe as a typographic one: the name looks the same
-// in the table and reads back with its level and score. The writer never quotes.
+// The writer writes every name so that it reads back with its own level and
+// score and looks the same in the table:
+// - Control characters (bytes below 0x20, and 0x7F) become blanks, so a
+//   pasted line break cannot split the file into extra lines.
+// - Trailing blanks go: a second one would read back as a field of its own,
+//   and the level would be taken for the score. A name of nothing but blanks
+//   is written, and from then on held in the table, as "None", like an empty
+//   one.
+// - The reader splits at the first blank and reads a leading apostrophe as a
+//   quote, so a blank inside a name is written as a no-break space and a
+//   leading apostrophe as a typographic one. The writer never quotes.
 //
-// Control characters (bytes below 0x20, and 0x7F) in a name are written as
-// blanks, so a pasted line break cannot split the file into extra lines; the
-// "None" rule looks at the name after that change.
-//
-// The reader takes lines ended by CR LF, LF or a lone CR, at most ten, and
-// never reads more of the file than it can use: at most kMaxLineBytes of a line
-// are kept (the rest of a longer line is skipped), and the file counts as ended
-// after kMaxReadBytes. The longest name the prompt accepts (32767 characters,
-// at most three bytes each) fits in a line.
+// The reader takes lines ended by CR LF, LF or a lone CR (platform/textlines.h),
+// at most ten, and never reads more of the file than it can use: at most
+// kMaxLineBytes of a line are kept (the rest of a longer line is skipped), and
+// the file counts as ended after kMaxReadBytes. The longest name the prompt
+// accepts (32767 characters, at most three bytes each) fits in a line.
 
 #include "game/gamestate.h"
 #include "platform/dialogs.h"
@@ -45,7 +45,7 @@ inline constexpr std::size_t kMaxReadBytes = 10 * (kMaxLineBytes + 2);
 inline constexpr std::string_view kNamePrompt = "You have achieved a high score. Please enter your name";
 inline constexpr std::string_view kNameTitle = "High Score!! :)";
 
-// The text less one trailing blank, if it ends in one.
+// The text less its trailing blanks.
 std::string TrimTrailingBlank(std::string_view text);
 
 // Splits the next field off line and returns the rest, which line then holds.
@@ -61,7 +61,7 @@ std::string NextField(std::string& line, std::int32_t& destination);
 
 std::filesystem::path TopScoresPath(const std::filesystem::path& programFolder);
 
-// Sets every name that the writer would write as "None" to "None".
+// Sets every name that the writer writes as "None" to "None".
 void ApplyNoneRule(HighScoreTable& table);
 
 // The ten lines the writer writes for table.

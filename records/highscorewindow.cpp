@@ -30,6 +30,8 @@ QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, QRec
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
+    // Names come from the player and the file: shown as typed, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
     label->setFont(platform::SansFont(9.75, true));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

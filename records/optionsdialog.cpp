@@ -58,6 +58,8 @@ OptionsDialog::OptionsDialog(game::GameState& state, platform::Timer& tmrGame, s
 
     m_lblLevel = new QLabel("Starting Level", this);
     m_lblLevel->setObjectName("lblLevel");
+    // It shows a level read from the file.
+    m_lblLevel->setTextFormat(Qt::PlainText);
     m_lblLevel->setGeometry(9, 83, 210, 21);
     m_lblLevel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

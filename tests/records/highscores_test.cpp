@@ -116,9 +116,10 @@ TEST(TopScoresText, WritesNamesTheWayTheFormatNeeds)
     const Case cases[] = {
         {"", "None", true},
         {" ", "None", true},
-        {"  ", " ", false},
+        {"  ", "None", true},
         {"Cy ", "Cy", false},
-        {"Cy  ", "Cy ", false},
+        {"Cy  ", "Cy", false},
+        {"Jo Ann \t ", "Jo\xC2\xA0" "Ann", false},
         {"None ", "None", false},
         // Written so that they read back whole: an inner blank as a no-break
         // space, a leading apostrophe as a typographic one.
@@ -467,8 +468,9 @@ TEST(AddHighScore, StoresTheNameAsTypedOrNone)
         {"cancelled", std::nullopt, "None", "None 3 525"},
         {"empty", std::string(), "None", "None 3 525"},
         {"one blank", std::string(" "), "None", "None 3 525"},
-        {"two blanks", std::string("  "), "  ", "  3 525"},
+        {"two blanks", std::string("  "), "None", "None 3 525"},
         {"trailing blank", std::string("Cy "), "Cy ", "Cy 3 525"},
+        {"trailing blanks", std::string("Cy  "), "Cy  ", "Cy 3 525"},
         {"held as typed", std::string(" Cy"), " Cy", "\xC2\xA0" "Cy 3 525"},
         {"line break", std::string("Cy\nEve 9 99999"), "Cy\nEve 9 99999", "Cy\xC2\xA0" "Eve\xC2\xA0" "9\xC2\xA0" "99999 3 525"},
     };
@@ -487,17 +489,25 @@ TEST(AddHighScore, StoresTheNameAsTypedOrNone)
     }
 }
 
-TEST(AddHighScore, NamesWithBlanksOrALeadingApostropheReadBackWhole)
+TEST(AddHighScore, EveryNameReadsBackWithItsLevelAndScore)
 {
     struct Case {
         const char* typed;
         std::string readBack;
     };
     const Case cases[] = {
+        {"Ann", "Ann "},
         {"Jo Ann", "Jo\xC2\xA0" "Ann "},
         {"'Ace", "\xE2\x80\x99" "Ace "},
         {"O'Neil Jr", "O'Neil\xC2\xA0" "Jr "},
-        {"Ann", "Ann "},
+        {"Cy ", "Cy "},
+        {"Cy  ", "Cy "},
+        {"  ", "None "},
+        {"Jo Ann   ", "Jo\xC2\xA0" "Ann "},
+        {" \t", "None "},
+        {"Cy\r\n", "Cy "},
+        {"<u>Ann</u>", "<u>Ann</u> "},
+        {"caf\xE9", "caf\xE9 "},
     };
     for (const Case& c : cases) {
         testing_support::TempFolder folder;

@@ -9,7 +9,7 @@ namespace {
 using records::NextField;
 using records::TrimTrailingBlank;
 
-TEST(TrimTrailingBlank, TakesAtMostOneBlankOffTheEnd)
+TEST(TrimTrailingBlank, TakesEveryBlankOffTheEnd)
 {
     struct Case {
         const char* text;
@@ -18,10 +18,11 @@ TEST(TrimTrailingBlank, TakesAtMostOneBlankOffTheEnd)
     const Case cases[] = {
         {"", ""},
         {" ", ""},
-        {"  ", " "},
+        {"  ", ""},
         {"Cy", "Cy"},
         {"Cy ", "Cy"},
-        {"Cy  ", "Cy "},
+        {"Cy  ", "Cy"},
+        {"Jo Ann  ", "Jo Ann"},
         {" Cy", " Cy"},
         {"Cy\t", "Cy\t"},
     };

@@ -1,0 +1,241 @@
+#include "platform/files.h"
+
+#include "tests/support/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FileRead;
+using platform::ReadFileStart;
+using platform::WriteFileAtomically;
+
+std::string ReadBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& file, std::string_view bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().native());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What stands at a path, without following a link.
+fs::file_type KindOf(const fs::path& path)
+{
+    return fs::symlink_status(path).type();
+}
+
+struct Target {
+    const char* what;
+    FileRead read; // what the reader makes of it
+    // Makes the target at path; false when this machine cannot have one.
+    std::function<bool(const fs::path& folder, const fs::path& path)> make;
+};
+
+bool MakeDevice(const fs::path& path)
+{
+    // A node of its own, like /dev/null, so that nothing real is at stake.
+    return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
+bool MakeSocket(const fs::path& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.native().size() >= sizeof address.sun_path)
+        return false;
+    path.native().copy(address.sun_path, path.native().size());
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+const Target kRefusedTargets[] = {
+    {"a folder", FileRead::Failed, [](const fs::path&, const fs::path& p) { return fs::create_directory(p); }},
+    {"a FIFO", FileRead::Failed, [](const fs::path&, const fs::path& p) { return ::mkfifo(p.c_str(), 0666) == 0; }},
+    {"a device", FileRead::Failed, [](const fs::path&, const fs::path& p) { return MakeDevice(p); }},
+    {"a socket", FileRead::Failed, [](const fs::path&, const fs::path& p) { return MakeSocket(p); }},
+    {"a link to a FIFO", FileRead::Failed,
+        [](const fs::path& folder, const fs::path& p) {
+            fs::create_symlink(folder / "fifo", p);
+            return ::mkfifo((folder / "fifo").c_str(), 0666) == 0;
+        }},
+    {"a link to a device", FileRead::Failed,
+        [](const fs::path& folder, const fs::path& p) {
+            fs::create_symlink(folder / "device", p);
+            return MakeDevice(folder / "device");
+        }},
+    {"a link to a folder", FileRead::Failed,
+        [](const fs::path& folder, const fs::path& p) {
+            fs::create_symlink(folder / "inside", p);
+            return fs::create_directory(folder / "inside");
+        }},
+    {"a dangling link", FileRead::Missing,
+        [](const fs::path& folder, const fs::path& p) {
+            fs::create_symlink(folder / "nothing", p);
+            return true;
+        }},
+};
+
+TEST(WriteFileAtomically, NeverOpensOrReplacesWhatIsNoRegularFile)
+{
+    for (const Target& target : kRefusedTargets) {
+        SCOPED_TRACE(target.what);
+        testing_support::TempFolder folder;
+        const fs::path file = folder.path() / "TopScores.dat";
+        if (!target.make(folder.path(), file)) {
+            ADD_FAILURE() << "could not make " << target.what;
+            continue;
+        }
+        const fs::file_type before = KindOf(file);
+        const std::vector<std::string> names = Names(folder.path());
+
+        // A FIFO opened for writing would block here until a reader came.
+        EXPECT_FALSE(WriteFileAtomically(file, "None 0 0\r\n"));
+        std::string bytes = "stale";
+        EXPECT_EQ(ReadFileStart(file, bytes), target.read);
+        EXPECT_TRUE(bytes.empty());
+
+        EXPECT_EQ(KindOf(file), before) << "the target is still what it was";
+        EXPECT_EQ(Names(folder.path()), names) << "no file was added or replaced";
+        for (const char* inner : {"fifo", "device"}) {
+            if (fs::exists(fs::symlink_status(folder.path() / inner))) {
+                EXPECT_NE(KindOf(folder.path() / inner), fs::file_type::regular) << "a link's target stays";
+            }
+        }
+    }
+}
+
+TEST(WriteFileAtomically, WritesThroughALinkToARegularFile)
+{
+    testing_support::TempFolder folder;
+    fs::create_directory(folder.path() / "real");
+    const fs::path real = folder.path() / "real" / "scores";
+    const fs::path link = folder.path() / "TopScores.dat";
+    WriteBytes(real, "old");
+    fs::create_symlink(real, link);
+
+    ASSERT_TRUE(WriteFileAtomically(link, "new"));
+    EXPECT_EQ(KindOf(link), fs::file_type::symlink) << "the link stays a link";
+    EXPECT_EQ(ReadBytes(real), "new");
+    EXPECT_EQ(Names(folder.path() / "real"), std::vector<std::string> {"scores"});
+}
+
+TEST(WriteFileAtomically, KeepsTheFilesPermissions)
+{
+    testing_support::TempFolder folder;
+    const fs::path file = folder.path() / "morvella.ini";
+    WriteBytes(file, "old");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    ASSERT_TRUE(WriteFileAtomically(file, "new"));
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(WriteFileAtomically, WritesThePiecesInOrder)
+{
+    testing_support::TempFolder folder;
+    const fs::path file = folder.path() / "data";
+    const std::string_view pieces[] = {"[s]\r\n", "", "k=1\r\n", std::string_view("\0x", 2)};
+    ASSERT_TRUE(WriteFileAtomically(file, pieces));
+    EXPECT_EQ(ReadBytes(file), std::string("[s]\r\nk=1\r\n\0x", 12));
+}
+
+TEST(WriteFileAtomically, RemovesWhatAnInterruptedSaveLeftBehind)
+{
+    testing_support::TempFolder folder;
+    const fs::path file = folder.path() / "TopScores.dat";
+    WriteBytes(file, "old");
+    // Left by saves that were killed before their rename.
+    WriteBytes(folder.path() / "TopScores.dat.saving-a1B2c3", "half");
+    WriteBytes(folder.path() / "TopScores.dat.saving-ZZZZZZ", "");
+    // Not ours: other names, another file's leftover, a folder.
+    const std::vector<std::string> kept {"TopScores.dat.saving-", "TopScores.dat.saving-abc", "TopScores.dat.saving-abcdefg",
+        "TopScores.dat.saving-ab.def", "morvella.ini.saving-a1B2c3"};
+    for (const std::string& name : kept)
+        WriteBytes(folder.path() / name, "mine");
+    fs::create_directory(folder.path() / "TopScores.dat.saving-Folder");
+
+    ASSERT_TRUE(WriteFileAtomically(file, "new"));
+    std::vector<std::string> expected = kept;
+    expected.push_back("TopScores.dat");
+    expected.push_back("TopScores.dat.saving-Folder");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(folder.path()), expected);
+    EXPECT_EQ(ReadBytes(file), "new");
+}
+
+TEST(Files, ARelativePathIsNeverOpened)
+{
+    testing_support::TempFolder folder;
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.path());
+    WriteBytes(folder.path() / "morvella.ini", "[options]\r\nsound=1\r\n");
+
+    std::string bytes;
+    EXPECT_EQ(ReadFileStart("morvella.ini", bytes), FileRead::Failed);
+    EXPECT_FALSE(WriteFileAtomically("TopScores.dat", "x"));
+    EXPECT_FALSE(WriteFileAtomically("", "x"));
+    fs::current_path(before);
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string> {"morvella.ini"});
+}
+
+TEST(Files, AFolderNameThatIsNoUtf8IsKeptAsItsBytes)
+{
+    testing_support::TempFolder folder;
+    const fs::path latin1 = folder.path() / "caf\xE9";
+    fs::create_directory(latin1);
+    const fs::path file = latin1 / "TopScores.dat";
+
+    ASSERT_TRUE(WriteFileAtomically(file, "Ann 4 700\r\n"));
+    ASSERT_TRUE(WriteFileAtomically(file, "Bob 2 350\r\n"));
+    std::string bytes;
+    EXPECT_EQ(ReadFileStart(file, bytes), FileRead::Ok);
+    EXPECT_EQ(bytes, "Bob 2 350\r\n");
+    EXPECT_EQ(Names(latin1), std::vector<std::string> {"TopScores.dat"});
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string> {"caf\xE9"}) << "no look-alike folder beside it";
+}
+
+TEST(ReadFileStart, ReadsTheWholeFileOrItsStart)
+{
+    testing_support::TempFolder folder;
+    const fs::path file = folder.path() / "data";
+    std::string contents(300 * 1024, 'x');
+    contents[1] = '\0';
+    WriteBytes(file, contents);
+
+    std::string bytes;
+    EXPECT_EQ(ReadFileStart(file, bytes), FileRead::Ok);
+    EXPECT_EQ(bytes, contents);
+    EXPECT_EQ(ReadFileStart(file, bytes, 10), FileRead::Ok);
+    EXPECT_EQ(bytes, contents.substr(0, 10));
+    EXPECT_EQ(ReadFileStart(folder.path() / "missing", bytes), FileRead::Missing);
+    WriteBytes(file, "");
+    EXPECT_EQ(ReadFileStart(file, bytes), FileRead::Ok);
+    EXPECT_TRUE(bytes.empty());
+}
+
+} // namespace
