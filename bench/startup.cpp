@@ -3,6 +3,11 @@
 // the start-up window on the screen, and to the end of the start-up sequence
 // (the report of the missing top-scores file opens right then), and the peak
 // resident memory once a game has run for a few seconds.
+//
+// Then the same start-up with a settings file of 50 MB of line feeds, which
+// the four readings of the start-up sequence and the options dialog's four
+// writes each go through whole: their time against the empty folder's, and
+// the peak memory they add, against the file's size.
 
 #include "tests/e2e/xsession.h"
 
@@ -14,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +48,60 @@ double PeakResidentMb(qint64 pid)
 // Only the figures on the console.
 void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+std::filesystem::path NewFolder()
+{
+    char pattern[] = "/tmp/morvella-startup-XXXXXX";
+    return mkdtemp(pattern) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
+constexpr std::size_t kHugeSettings = 50u << 20;
+
+struct HugeRun {
+    double sequence = 0; // ms to the end of the start-up sequence
+    double peakMb = 0;   // peak resident memory then
+    double optionsOk = 0; // ms from "&Ok" in the options dialog to the dialog gone
+    double peakAfterOkMb = 0;
+};
+
+// One start-up from a folder with a settings file of settingsBytes line
+// feeds (none for 0), then "&Ok" in the options dialog.
+std::optional<HugeRun> StartUp(const e2e::XServer& x, std::size_t settingsBytes)
+{
+    const std::filesystem::path folder = NewFolder();
+    if (folder.empty())
+        return std::nullopt;
+    if (settingsBytes > 0)
+        std::ofstream(folder / "morvella.ini", std::ios::binary) << std::string(settingsBytes, '\n');
+    HugeRun run;
+    bool shown = false;
+    {
+        e2e::Game game(x, folder);
+        QElapsedTimer timer;
+        timer.start();
+        game.start();
+        const auto window = x.waitForWindow("Morvella", 60s);
+        const auto box = x.waitForWindow("Error: 3", 60s);
+        run.sequence = static_cast<double>(timer.elapsed());
+        run.peakMb = PeakResidentMb(game.pid());
+        if (window && box) {
+            x.key(*box, "Return");
+            x.key(*window, "Return");
+            QThread::msleep(500);
+            if (const auto main = x.waitForWindow("Morvella", 10s))
+                x.key(*main, "ctrl+o");
+            if (const auto options = x.waitForWindow("Options", 10s)) {
+                timer.restart();
+                x.key(*options, "Return");
+                shown = x.waitForNoWindow("Options", 120s);
+                run.optionsOk = static_cast<double>(timer.elapsed());
+                run.peakAfterOkMb = PeakResidentMb(game.pid());
+            }
+        }
+    }
+    std::filesystem::remove_all(folder);
+    return shown ? std::optional<HugeRun>(run) : std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,10 +118,9 @@ int main(int argc, char** argv)
     std::vector<double> complete;
     std::vector<double> memory;
     for (int run = 0; run < kRuns; ++run) {
-        char pattern[] = "/tmp/morvella-startup-XXXXXX";
-        if (!mkdtemp(pattern))
+        const std::filesystem::path folder = NewFolder();
+        if (folder.empty())
             return 1;
-        const std::filesystem::path folder = pattern;
         {
             e2e::Game game(x, folder);
             QElapsedTimer timer;
@@ -91,6 +150,29 @@ int main(int argc, char** argv)
         }
         std::filesystem::remove_all(folder);
     }
+    std::vector<HugeRun> small;
+    std::vector<HugeRun> huge;
+    for (int run = 0; run < 3; ++run) {
+        const std::optional<HugeRun> plain = StartUp(x, 0);
+        const std::optional<HugeRun> big = StartUp(x, kHugeSettings);
+        if (!plain || !big) {
+            std::fprintf(stderr, "a start-up with or without the huge settings file did not finish\n");
+            return 1;
+        }
+        small.push_back(*plain);
+        huge.push_back(*big);
+    }
+    auto median = [](const std::vector<HugeRun>& runs, double HugeRun::*field) {
+        std::vector<double> values;
+        for (const HugeRun& run : runs)
+            values.push_back(run.*field);
+        return Median(values);
+    };
+    const double sequenceRatio = median(huge, &HugeRun::sequence) / median(small, &HugeRun::sequence);
+    const double addedMb = median(huge, &HugeRun::peakMb) - median(small, &HugeRun::peakMb);
+    const double addedByOkMb = median(huge, &HugeRun::peakAfterOkMb) - median(small, &HugeRun::peakAfterOkMb);
+    const double fileMb = static_cast<double>(kHugeSettings) / (1 << 20);
+
     auto verdict = [](bool ok) { return ok ? "ok" : "MISSED"; };
     std::printf("start-up window shown     %6.0f ms  (median of %d, target <= 250)  %s\n", Median(splash), kRuns,
         verdict(Median(splash) <= 250));
@@ -98,5 +180,13 @@ int main(int argc, char** argv)
         verdict(Median(complete) <= 400));
     std::printf("peak resident memory      %6.1f MB  (during a game, target <= 80)  %s\n", memory.front(),
         verdict(memory.front() <= 80));
+    std::printf("with 50 MB settings: start-up sequence done %6.0f ms, %4.1f x the empty folder's (target <= 4)  %s\n",
+        median(huge, &HugeRun::sequence), sequenceRatio, verdict(sequenceRatio <= 4));
+    std::printf("with 50 MB settings: options \"Ok\" %6.0f ms, against %3.0f ms (target <= 2000)  %s\n",
+        median(huge, &HugeRun::optionsOk), median(small, &HugeRun::optionsOk), verdict(median(huge, &HugeRun::optionsOk) <= 2000));
+    std::printf("with 50 MB settings: peak memory at start-up %5.1f MB, %4.1f MB more (target <= 1.5 x the file)  %s\n",
+        median(huge, &HugeRun::peakMb), addedMb, verdict(addedMb / fileMb <= 1.5));
+    std::printf("with 50 MB settings: peak memory after \"Ok\"  %5.1f MB, %4.1f MB more (target <= 1.5 x the file)  %s\n",
+        median(huge, &HugeRun::peakAfterOkMb), addedByOkMb, verdict(addedByOkMb / fileMb <= 1.5));
     return 0;
 }

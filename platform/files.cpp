@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <random>
@@ -137,25 +138,60 @@ void SyncFolder(const std::filesystem::path& folder)
         ::fsync(fd.get());
 }
 
-} // namespace
-
-FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, std::size_t maxBytes)
+// Opens a regular file for reading; nothing, with why, for anything else.
+FileRead OpenForReading(const std::filesystem::path& file, int& fd, struct stat& status)
 {
-    bytes.clear();
+    fd = -1;
     if (!file.is_absolute())
         return FileRead::Failed;
-    struct stat status {};
     if (::stat(file.c_str(), &status) != 0)
         return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
     if (!S_ISREG(status.st_mode))
         return FileRead::Failed;
     // Opened without blocking, so that a pipe put in the file's place since
     // the look above cannot hold the game up; then looked at once more.
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0)
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
         return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
-    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        fd = -1;
         return FileRead::Failed;
+    }
+    return FileRead::Ok;
+}
+
+// The last CR or LF in text at or after from; memrchr is many times faster
+// than a search for two characters at once.
+std::size_t LastLineEnd(std::string_view text, std::size_t from)
+{
+    const std::string_view part = text.substr(from);
+    const auto* feed = static_cast<const char*>(::memrchr(part.data(), '\n', part.size()));
+    const auto* ret = static_cast<const char*>(::memrchr(part.data(), '\r', part.size()));
+    const char* last = std::max(feed, ret, [](const char* a, const char* b) { return std::less<const char*>()(a, b); });
+    return last ? from + static_cast<std::size_t>(last - part.data()) : std::string_view::npos;
+}
+
+// Reads into bytes[from, end), as much as one read gives; -1 on an error.
+ssize_t ReadSome(int fd, std::string& bytes, std::size_t from)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd, bytes.data() + from, bytes.size() - from);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+} // namespace
+
+FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, std::size_t maxBytes)
+{
+    bytes.clear();
+    int rawFd = -1;
+    struct stat status {};
+    if (const FileRead opened = OpenForReading(file, rawFd, status); opened != FileRead::Ok)
+        return opened;
+    const FileDescriptor fd(rawFd);
 
     // Room for the whole file and one byte more, which shows its end: memory
     // stays at about the file's size. Only a file that grows meanwhile needs more.
@@ -167,9 +203,7 @@ FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, st
     while (had < maxBytes) {
         if (had == bytes.size())
             bytes.resize(std::min(maxBytes, had + std::max(had, kLeastGrowth)));
-        const ssize_t got = ::read(fd.get(), bytes.data() + had, bytes.size() - had);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = ReadSome(fd.get(), bytes, had);
         if (got <= 0) {
             failed = got < 0;
             break;
@@ -178,6 +212,42 @@ FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, st
     }
     bytes.resize(had);
     return failed ? FileRead::Failed : FileRead::Ok;
+}
+
+FileRead ReadFileInLines(const std::filesystem::path& file, const std::function<bool(std::string_view piece)>& take)
+{
+    int rawFd = -1;
+    struct stat status {};
+    if (const FileRead opened = OpenForReading(file, rawFd, status); opened != FileRead::Ok)
+        return opened;
+    const FileDescriptor fd(rawFd);
+
+    // One buffer, used again for every piece: no memory grows with the file.
+    std::string buffer(kLinePiece, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == buffer.size())
+            buffer.resize(buffer.size() * 2); // a line longer than a piece
+        const ssize_t got = ReadSome(fd.get(), buffer, filled);
+        if (got < 0)
+            return FileRead::Failed;
+        if (got == 0)
+            break;
+        const std::size_t start = filled;
+        filled += static_cast<std::size_t>(got);
+        // What came before holds no line end: only the new bytes are searched.
+        const std::size_t lastEnd = LastLineEnd(std::string_view(buffer.data(), filled), start);
+        if (lastEnd == std::string_view::npos)
+            continue;
+        const std::string_view text(buffer.data(), filled);
+        if (!take(text.substr(0, lastEnd + 1)))
+            return FileRead::Ok;
+        filled -= lastEnd + 1;
+        std::memmove(buffer.data(), buffer.data() + lastEnd + 1, filled);
+    }
+    if (filled > 0)
+        take(std::string_view(buffer.data(), filled));
+    return FileRead::Ok;
 }
 
 bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::string_view> pieces)

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <span>
 #include <string>
@@ -34,6 +35,15 @@ enum class FileRead { Ok, Missing, Failed };
 // relative path.
 FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes,
     std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
+// Reads the file from its start in pieces that end at a line end (a CR or an
+// LF) or at the end of the file, and hands them to take in order, until take
+// returns false. A piece is at most about kLinePiece bytes, or one line when a
+// line is longer, so memory stays at that however big the file is. A CR LF
+// may be split between two pieces, so the next piece can start with its LF.
+// What counts as a file is as for ReadFileStart.
+inline constexpr std::size_t kLinePiece = 256 * 1024;
+FileRead ReadFileInLines(const std::filesystem::path& file, const std::function<bool(std::string_view piece)>& take);
 
 // Replaces the file with the pieces, one after the other. A link to a regular
 // file has that file replaced and stays a link. False on any failure (folder

@@ -3,6 +3,12 @@
 #include "platform/files.h"
 #include "platform/textlines.h"
 
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -72,21 +78,44 @@ bool IsBlankOrLineEnd(char c)
     return IsBlank(c) || c == '\r' || c == '\n';
 }
 
+// The first position from at on that is neither a blank nor a line end: a run
+// of blank lines is passed sixteen bytes at a time where the processor can.
+std::size_t SkipBlankLines(std::string_view text, std::size_t at)
+{
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i ret = _mm_set1_epi8('\r');
+    const __m128i feed = _mm_set1_epi8('\n');
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab)),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, ret), _mm_cmpeq_epi8(bytes, feed)));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(blank));
+        if (mask != 0xFFFF)
+            return at + static_cast<std::size_t>(std::countr_one(mask));
+    }
+#endif
+    while (at < text.size() && IsBlankOrLineEnd(text[at]))
+        ++at;
+    return at;
+}
+
 // Walks the lines that are not blank, one at a time: no list of lines is
 // built, and a run of blank lines is passed in one sweep over its bytes, so
 // reading any file costs one pass over it and no memory beyond its text.
 class LineScanner {
 public:
-    explicit LineScanner(std::string_view text)
+    // fileStart: the text starts the file, so a byte-order mark may lead it.
+    explicit LineScanner(std::string_view text, bool fileStart = true)
         : m_text(text)
-        , m_at(text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0)
+        , m_at(fileStart && text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0)
     {
     }
 
     bool next(Line& line)
     {
-        while (m_at < m_text.size() && IsBlankOrLineEnd(m_text[m_at]))
-            ++m_at;
+        m_at = SkipBlankLines(m_text, m_at);
         if (m_at == m_text.size())
             return false;
         const TextLine span = LineAt(m_text, m_at);
@@ -125,18 +154,49 @@ private:
     std::size_t m_at;
 };
 
-// The entry a read finds, if any: the first in the file.
+// Looks for the entry a read finds, the first in the file, through one
+// piece of the file after another.
+class EntrySearch {
+public:
+    EntrySearch(std::string_view section, std::string_view key)
+        : m_section(section)
+        , m_key(key)
+    {
+    }
+
+    // The entry in this piece, which follows the pieces searched before.
+    std::optional<Line> in(std::string_view piece)
+    {
+        LineScanner scanner(piece, m_fileStart);
+        m_fileStart = false;
+        for (Line line; scanner.next(line);) {
+            if (line.kind == LineKind::Section)
+                m_inSection = SameName(line.name, m_section);
+            else if (m_inSection && line.kind == LineKind::Entry && SameName(line.name, m_key))
+                return line;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::string_view m_section;
+    std::string_view m_key;
+    bool m_fileStart = true;
+    bool m_inSection = false;
+};
+
 std::optional<Line> FindEntry(std::string_view text, std::string_view section, std::string_view key)
 {
-    LineScanner scanner(text);
-    bool inSection = false;
-    for (Line line; scanner.next(line);) {
-        if (line.kind == LineKind::Section)
-            inSection = SameName(line.name, section);
-        else if (inSection && line.kind == LineKind::Entry && SameName(line.name, key))
-            return line;
-    }
-    return std::nullopt;
+    return EntrySearch(section, key).in(text);
+}
+
+// An entry's value as a read gives it.
+std::string ValueOf(std::string_view text, const Line& entry)
+{
+    std::string_view value = text.substr(entry.valueBegin, entry.valueEnd - entry.valueBegin);
+    if (IsQuoted(value))
+        value = value.substr(1, value.size() - 2);
+    return std::string(value);
 }
 
 bool ValidSection(std::string_view section)
@@ -205,12 +265,7 @@ std::string_view LineEndNeededAt(std::string_view text, std::size_t at, std::str
 std::string FindProfileValue(std::string_view fileText, std::string_view section, std::string_view key)
 {
     const std::optional<Line> found = FindEntry(fileText, section, key);
-    if (!found)
-        return {};
-    std::string_view value = fileText.substr(found->valueBegin, found->valueEnd - found->valueBegin);
-    if (IsQuoted(value))
-        value = value.substr(1, value.size() - 2);
-    return std::string(value);
+    return found ? ValueOf(fileText, *found) : std::string();
 }
 
 std::optional<ProfileEdit> PlanProfileEdit(
@@ -270,10 +325,17 @@ std::optional<std::string> SetProfileValue(
 
 std::string ReadProfileString(std::string_view section, std::string_view key, const std::filesystem::path& file)
 {
-    std::string bytes;
-    if (ReadFileStart(file, bytes) != FileRead::Ok)
-        return {};
-    return FindProfileValue(bytes, section, key);
+    // Piece by piece, so that a read holds no more than a piece of any file,
+    // and stops at the entry.
+    EntrySearch search(section, key);
+    std::string value;
+    ReadFileInLines(file, [&](std::string_view piece) {
+        const std::optional<Line> found = search.in(piece);
+        if (found)
+            value = ValueOf(piece, *found);
+        return !found;
+    });
+    return value;
 }
 
 bool WriteProfileString(

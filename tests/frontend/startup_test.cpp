@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -151,6 +152,72 @@ TEST_F(StartupTest, AnUnreadableTopScoresFileIsTheLastFailure)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, "Error: 4");
     EXPECT_FALSE(program.highScores().windowExists());
+}
+
+// The program's folder as the start-up sequence and the writers get it.
+class ProgramFolderTest : public ::testing::Test, protected testing_support::FakeServices {
+protected:
+    game::Services servicesIn(const std::filesystem::path& programFolder)
+    {
+        game::Services in = services();
+        in.programFolder = programFolder;
+        return in;
+    }
+    game::GameState state;
+};
+
+TEST_F(ProgramFolderTest, AFolderNamedInLatin1IsReadAndWritten)
+{
+    const std::filesystem::path latin1 = folder.path() / "caf\xE9";
+    std::filesystem::create_directory(latin1);
+    std::ofstream(latin1 / "morvella.ini", std::ios::binary) << kGoodSettings;
+    std::ofstream(latin1 / "TopScores.dat", std::ios::binary) << kGoodScores;
+    frontend::Program program {state, servicesIn(latin1), Pictures()};
+    program.Start();
+    program.RunStartupSequence();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(state.StartLevel, 5);
+    EXPECT_EQ(state.HighScores[1].Name, "Bob ");
+
+    program.splash()->cmdOk().click();
+    program.mainWindow()->findChild<QAction*>("options")->trigger();
+    program.options()->lvlScroll().setValue(9);
+    program.options()->cmdOk().click();
+    std::ifstream written(latin1 / "morvella.ini", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("level=9"), std::string::npos) << bytes;
+}
+
+TEST_F(ProgramFolderTest, AProgramFolderThatCannotBeFoundIsReportedAndNothingIsWritten)
+{
+    // The working folder holds files the game must not take for its own.
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    std::ofstream("morvella.ini", std::ios::binary) << kGoodSettings;
+    std::ofstream("TopScores.dat", std::ios::binary) << kGoodScores;
+    frontend::Program program {state, servicesIn({}), Pictures()};
+    program.Start();
+    program.RunStartupSequence();
+
+    EXPECT_EQ(state.StartLevel, 0) << "nothing is read from the working folder";
+    EXPECT_EQ(state.HighScores[0].Name, "");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, "Error: 5");
+    EXPECT_EQ(dialogs.messages[0].text,
+        "Error: 5\nThe program's folder could not be found, so the settings and the top scores can be neither read "
+        "nor saved.");
+
+    program.splash()->cmdOk().click();
+    program.mainWindow()->findChild<QAction*>("options")->trigger();
+    program.options()->cmdOk().click();
+    program.highScores().ShowHighScores();
+    program.highScores().window()->cmdClear().click();
+    EXPECT_EQ(dialogs.messages.size(), 2u) << "the failed clearing is told";
+    std::filesystem::current_path(working);
+    std::ifstream settings(folder.path() / "morvella.ini", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, kGoodSettings);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 
 TEST_F(StartupTest, TheSequenceRunsOnceAndEndsReady)

@@ -1,8 +1,10 @@
 // The top-scores reader and the field splitter on arbitrary bytes. Besides
 // crashes it checks what must hold for every input: no name holds a line end,
 // the splitter only ever shortens the line from the front, the writer always
-// writes exactly ten lines, and every name the writer keeps intact (no blank,
-// no leading apostrophe) reads back with its level and score.
+// writes exactly ten lines, every name the writer keeps intact (no blank, no
+// leading apostrophe) reads back with its level and score, and any name
+// typed at the prompt, entered and saved by AddHighScore, reads back from
+// the file with its own level and score and looks the same.
 
 #include "records/highscores.h"
 
@@ -10,6 +12,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -63,6 +68,96 @@ void CheckRoundTrip(const records::HighScoreTable& table)
     }
 }
 
+// A name prompt that answers with the name the input gives.
+class Answering final : public platform::Dialogs {
+public:
+    explicit Answering(std::string name)
+        : m_name(std::move(name))
+    {
+    }
+    void message(const std::string&, const std::string&, platform::MessageIcon) override {}
+    std::string prompt(const std::string&, const std::string&) override { return m_name; }
+
+private:
+    std::string m_name;
+};
+
+// How a name looks in the table: control characters and no-break spaces look
+// like blanks, a typographic apostrophe at the start like a plain one,
+// trailing blanks like nothing, and a name of nothing but blanks is "None".
+std::string Looks(std::string_view name)
+{
+    std::string looks;
+    for (std::size_t i = 0; i < name.size();) {
+        if (name.substr(i, 2) == "\xC2\xA0") {
+            looks += ' ';
+            i += 2;
+        } else if (i == 0 && name.substr(0, 3) == "\xE2\x80\x99") {
+            looks += '\'';
+            i += 3;
+        } else {
+            const auto byte = static_cast<unsigned char>(name[i++]);
+            looks += byte < 0x20 || byte == 0x7F ? ' ' : static_cast<char>(byte);
+        }
+    }
+    looks.erase(looks.find_last_not_of(' ') + 1);
+    return looks.empty() ? "None" : looks;
+}
+
+// A folder of its own for the saved table, in memory where the machine has
+// one, so that every run does not wait for a disk; removed at the end.
+class SaveFolder {
+public:
+    SaveFolder()
+    {
+        std::error_code error;
+        const std::filesystem::path base
+            = std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string name = (base / "fuzz_topscores.XXXXXX").native();
+        Require(::mkdtemp(name.data()) != nullptr, "a folder for the saved table");
+        m_path = name;
+    }
+    ~SaveFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_path, error);
+    }
+    SaveFolder(const SaveFolder&) = delete;
+    SaveFolder& operator=(const SaveFolder&) = delete;
+
+    static const std::filesystem::path& path()
+    {
+        static const SaveFolder folder;
+        return folder.m_path;
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+void CheckEntered(const std::string& typed, std::int16_t level, std::int32_t score)
+{
+    game::GameState state;
+    for (game::HighScoreEntry& entry : state.HighScores)
+        entry = {"Low", std::numeric_limits<std::int32_t>::min(), 0};
+    state.Score = score;
+    state.CurrentLevel = level;
+    Answering prompt(typed);
+    const records::AddResult added = records::AddHighScore(state, prompt, SaveFolder::path());
+    if (score == std::numeric_limits<std::int32_t>::min()) {
+        Require(added == records::AddResult::NotEntered, "a score that beats nothing is not entered");
+        return;
+    }
+    Require(added == records::AddResult::Written, "the table is saved");
+
+    records::HighScoreTable read;
+    Require(records::ReadTopScores(read, records::TopScoresPath(SaveFolder::path())).ok(), "the saved table reads");
+    Require(read[0].Level == level, "the typed name's level reads back");
+    Require(read[0].Score == score, "the typed name's score reads back");
+    Require(Looks(read[0].Name) == Looks(typed), "the typed name looks the same");
+    Require(read[1].Name == "Low ", "the entry below reads back");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -93,5 +188,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     typed[0].Score = -1;
     records::ApplyNoneRule(typed);
     CheckRoundTrip(typed);
+
+    // The first bytes as level and score, the rest as the name typed.
+    std::int16_t level = 0;
+    std::int32_t score = 0;
+    const std::size_t figures = std::min(size, sizeof level + sizeof score);
+    std::memcpy(&level, data, std::min(figures, sizeof level));
+    if (figures > sizeof level)
+        std::memcpy(&score, data + sizeof level, figures - sizeof level);
+    CheckEntered(std::string(bytes.substr(figures)), level, score);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -135,6 +136,24 @@ TEST_F(HighScoreWindowTest, LoadFillsTheRowsAsTheTableHoldsThem)
     EXPECT_EQ(Rows(window()), AnnCyBobRows());
     EXPECT_EQ(state.HighScores[1].Name, "Cy ");
     EXPECT_EQ(state.HighScores[9].Score, -25);
+}
+
+TEST_F(HighScoreWindowTest, NamesShowAsTypedNeverAsMarkup)
+{
+    const std::string names[] = {"<u>Ann</u>", "<h1>Big</h1>", "<b>&amp;</b>", "<big>x</big>", "Bob"};
+    std::string bytes;
+    for (const std::string& name : names)
+        bytes += name + " 1 100\r\n";
+    WriteBytes(file(), bytes);
+    ASSERT_TRUE(board.TryLoadHighScores().ok());
+    const int plainHeight = window().lblName(4).sizeHint().height();
+    for (int row = 0; row < 5; ++row) {
+        QLabel& label = window().lblName(row);
+        EXPECT_EQ(label.text().toStdString(), names[row] + " ");
+        // A heading or an image would make the row taller than a plain name.
+        EXPECT_EQ(label.sizeHint().height(), plainHeight) << names[row];
+        EXPECT_EQ(label.textFormat(), Qt::PlainText) << names[row];
+    }
 }
 
 TEST_F(HighScoreWindowTest, ALoadThatCreatesTheWindowLoadsAgainInsideItsLoad)
@@ -359,6 +378,30 @@ TEST_F(HighScoreWindowTest, ClearScoresThatCannotWriteSaysSoAndChangesNothing)
     EXPECT_EQ(Rows(window()), AnnCyBobRows());
     EXPECT_EQ(state.HighScores[0].Name, "Unsaved");
     EXPECT_EQ(state.HighScores[1].Name, "Cy ");
+}
+
+TEST_F(HighScoreWindowTest, ClearScoresNeverReplacesWhatIsNoFile)
+{
+    // A FIFO would block a writer that opened it; a link to a device would
+    // have the device node replaced by a file.
+    const std::filesystem::path fifo = folder.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "a link to a FIFO" : "a FIFO");
+        std::filesystem::remove(file());
+        if (throughLink)
+            std::filesystem::create_symlink(fifo, file());
+        else
+            ASSERT_EQ(::mkfifo(file().c_str(), 0666), 0);
+        dialogs.messages.clear();
+        board.ShowHighScores();
+        window().cmdClear().click();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_NE(dialogs.messages[0].text.find(file().string()), std::string::npos);
+        EXPECT_EQ(std::filesystem::symlink_status(file()).type(),
+            throughLink ? std::filesystem::file_type::symlink : std::filesystem::file_type::fifo);
+        EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+    }
 }
 
 TEST_F(HighScoreWindowTest, AddHighScoreThatCannotWriteTellsThePlayer)

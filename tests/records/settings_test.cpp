@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -163,6 +164,38 @@ TEST(WriteIni, FailsWhenTheFolderCannotHoldTheFile)
     EXPECT_FALSE(WriteIni("options", "sound", "1", SettingsPath(notAFolder)));
     EXPECT_FALSE(WriteSettings(true, true, true, 3, SettingsPath(notAFolder)));
     EXPECT_EQ(ReadBytes(notAFolder), "x");
+}
+
+TEST(WriteIni, ASettingsFileThatIsNoFileIsNeitherReadNorReplaced)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = SettingsPath(folder.path());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+
+    // Neither may wait for a writer or a reader at the other end.
+    EXPECT_EQ(ReadIni("options", "sound", file), "");
+    EXPECT_FALSE(WriteSettings(true, false, true, 3, file));
+    EXPECT_EQ(std::filesystem::symlink_status(file).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(WriteIni, ASettingsFileOfAnySizeKeepsEveryOtherByte)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = SettingsPath(folder.path());
+    // A million blank lines, in every line-end style, around the entries.
+    const std::string blank(1'000'000, '\n');
+    const std::string before = blank + "[options]\r\nsound=0   \rplayer=1\n" + blank + "[Level]\rlevel=3" + blank;
+    WriteBytes(file, before);
+
+    EXPECT_EQ(ReadIni("options", "player", file), "1");
+    ASSERT_TRUE(WriteSettings(true, false, true, 7, file));
+    // The new key follows the section's last entry, ended like the file's first line.
+    const std::string after = blank + "[options]\r\nsound=1   \rplayer=1\nenemy=0\n" + blank + "[Level]\rlevel=7" + blank;
+    // Not EXPECT_EQ: on a mismatch, its diff of two such texts would take gigabytes.
+    EXPECT_TRUE(ReadBytes(file) == after);
+    EXPECT_EQ(ReadIni("options", "enemy", file), "0");
+    EXPECT_EQ(ReadIni("level", "level", file), "7");
 }
 
 TEST(WriteIni, AWriteThatFailsHalfwayLeavesThePreviousFile)
