@@ -15,7 +15,6 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScreen>
 
 namespace game {
 
@@ -257,10 +256,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // Centred when first shown: only then has the menu bar given the window its size.
     if (!m_centred) {
         m_centred = true;
-        if (const QScreen* where = screen())
-            move(where->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        platform::CentreOnScreen(*this);
     }
 }
 
