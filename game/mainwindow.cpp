@@ -258,7 +258,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // Centred when first shown: only then has the menu bar given the window its size.
     if (!m_centred) {
         m_centred = true;
         platform::CentreOnScreen(*this);

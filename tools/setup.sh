@@ -6,7 +6,8 @@ MORVELLA_PACKAGES=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-utils imagemagick openbox
+  xvfb xdotool x11-utils imagemagick
+  openbox
   fonts-dejavu-core fonts-liberation2 libxkbcommon-dev
 )
 
