@@ -192,7 +192,7 @@ TEST_F(EndToEnd, ShieldRingIsDrawnInExactlyTheBandColour)
 }
 
 // Options opened during a game, a new game started from the main window
-// while it is open, and that game rammed to pieces before Options closes:
+// while it is open, and that game rammed to its end before Options closes:
 // closing Options leaves the finished game frozen.
 TEST_F(EndToEnd, AGameThatEndsWhileOptionsIsOpenStaysOver)
 {

@@ -228,7 +228,7 @@ TEST_F(StartupTest, AGameThatEndsWhileOptionsIsOpenStaysOver)
     Control<QPushButton>(*program.shipDialog(), "Command1").click();
     ASSERT_TRUE(main.tmrGame().isEnabled()) << "the new game runs behind the dialog";
 
-    // The first tick of the new game rams the ship to pieces.
+    // The first tick of the new game rams the ship until its hull is gone.
     state.PlayerCollisions = true;
     state.Player.Shields = 0;
     state.Player.Hull = 1;
