@@ -115,7 +115,7 @@ void Program::createWindows()
 
     const std::filesystem::path settings = records::SettingsPath(m_services.programFolder);
     m_options = std::make_unique<platform::WindowSlot<records::OptionsDialog>>(
-        [this, settings] { return new records::OptionsDialog(m_state, m_main->tmrGame(), settings); });
+        [this, settings] { return new records::OptionsDialog(m_main->game(), settings); });
     m_options->get();
     m_ship = std::make_unique<platform::WindowSlot<ShipDialog>>([this] { return new ShipDialog(m_state, *m_main); });
     m_ship->get();

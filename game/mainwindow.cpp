@@ -15,7 +15,6 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScreen>
 
 namespace game {
 
@@ -100,11 +99,13 @@ void OvalShape::setBorderColour(std::uint32_t bbggrr)
 
 void OvalShape::paintEvent(QPaintEvent*)
 {
+    // Not antialiased: every pixel of the outline is the band's colour.
+    // An aliased outline of a rectangle covers one pixel more than its width
+    // and height, so the box shrinks by one to stay inscribed.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(platform::BgrColour(m_colour), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.drawEllipse(rect().adjusted(0, 0, -1, -1));
 }
 
 ClientArea::ClientArea(QWidget* parent)
@@ -260,8 +261,7 @@ void MainWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_centred) {
         m_centred = true;
-        if (const QScreen* where = screen())
-            move(where->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        platform::CentreOnScreen(*this);
     }
 }
 

@@ -3,9 +3,90 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QScreen>
+#include <QWindow>
+
+#include <optional>
 
 namespace platform {
+
+namespace {
+
+const QScreen* ScreenOf(const QWidget& window)
+{
+    return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+}
+
+// Centres a shown window again by its frame as soon as the window system
+// reports one. Before the first show the frame is unknown; on X11 the window
+// manager reparents the window and sets _NET_FRAME_EXTENTS only after it is
+// mapped, and the window hears of it by the move, expose or activation that
+// follows. The margins come from the native window, which reads them afresh,
+// where QWidget's own frame strut can lag behind.
+class FrameCentring final : public QObject {
+public:
+    explicit FrameCentring(QWidget& window)
+        : QObject(&window)
+        , m_window(window)
+    {
+        setObjectName(QStringLiteral("FrameCentring"));
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+        case QEvent::UpdateRequest:
+        case QEvent::WindowActivate:
+            if (!m_pending && frame()) {
+                // Not inside the event that told us: the window may be painting.
+                m_pending = true;
+                QMetaObject::invokeMethod(this, &FrameCentring::centre, Qt::QueuedConnection);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::optional<QMargins> frame() const
+    {
+        const QWindow* handle = m_window.windowHandle();
+        if (!m_window.isVisible() || !handle)
+            return std::nullopt;
+        const QMargins margins = handle->frameMargins();
+        if (margins.isNull())
+            return std::nullopt;
+        return margins;
+    }
+
+    void centre()
+    {
+        m_pending = false;
+        const std::optional<QMargins> margins = frame();
+        const QScreen* screen = ScreenOf(m_window);
+        if (!margins || !screen)
+            return;
+        const QSize outer = m_window.size().grownBy(*margins);
+        const QPoint frameTopLeft = screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+        m_window.setGeometry(QRect(frameTopLeft + QPoint(margins->left(), margins->top()), m_window.size()));
+        // Once only: from here on the window is where the player puts it.
+        m_window.removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget& m_window;
+    bool m_pending = false;
+};
+
+} // namespace
 
 HideWatcher::HideWatcher(QWidget& window, std::function<void()> hidden)
     : QObject(&window)
@@ -38,11 +119,13 @@ void SetFixedClientSize(QWidget& window, int width, int height)
 
 void CentreOnScreen(QWidget& window)
 {
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = ScreenOf(window);
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
     window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+    if (!window.findChild<QObject*>(QStringLiteral("FrameCentring"), Qt::FindDirectChildrenOnly))
+        new FrameCentring(window);
 }
 
 QFont SansFont(double pointSize, bool bold)

@@ -33,7 +33,11 @@ protected:
 // Gives a window a fixed client area of width by height pixels.
 void SetFixedClientSize(QWidget& window, int width, int height);
 
-// Moves a window so that it stands in the middle of its screen.
+// Moves a window so that it stands in the middle of its screen, frame and
+// all. Until the window system has framed the window, its client area is
+// centred; once a shown window reports its frame, it is centred again as a
+// whole, once. Where nothing reports a frame (no window manager), the client
+// area stays centred.
 void CentreOnScreen(QWidget& window);
 
 // The free sans-serif the game uses in place of the classic dialog font, at

@@ -41,11 +41,11 @@ bool IsBarLevel(int value)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(game::GameState& state, platform::Timer& tmrGame, std::filesystem::path settingsFile,
-    QWidget* parent)
+OptionsDialog::OptionsDialog(game::Game& game, std::filesystem::path settingsFile, QWidget* parent)
     : QDialog(parent, platform::kDialogNoControlBox)
-    , m_state(state)
-    , m_tmrGame(tmrGame)
+    , m_game(game)
+    , m_state(game.state)
+    , m_tmrGame(game.tmrGame)
     , m_settingsFile(std::move(settingsFile))
 {
     setObjectName("frmOptions");
@@ -147,8 +147,12 @@ void OptionsDialog::done(int result)
 {
     // Every closing ends here, once: the buttons, Esc and a close request.
     // Destroying the dialog, as the end of the program does, does not.
+    // The pause command may have toggled the game meanwhile; that is not
+    // looked at. But a game started by "&New Game" while the dialog was open
+    // may have ended since: a finished game never ticks again.
     if (m_pausedByOptions) {
-        m_tmrGame.setEnabled(true);
+        if (game::GameInProgress(m_game))
+            m_tmrGame.setEnabled(true);
         m_state.Paused = false;
         m_pausedByOptions = false;
     }

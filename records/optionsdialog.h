@@ -3,12 +3,12 @@
 // frmOptions: the four settings. Every opening pauses a running game and
 // shows the settings as they are held at that moment; closing, by "&Ok",
 // "&Cancel", Esc or a close request, resumes the game if this dialog paused
-// it, whatever happened meanwhile. "&Ok" stores the four settings and writes
+// it, whatever the pause command did meanwhile, but never a game that has
+// ended meanwhile. "&Ok" stores the four settings and writes
 // the settings file. The dialog is destroyed when it closes: the app holds it
 // in a WindowSlot and creates it afresh.
 
-#include "game/gamestate.h"
-#include "platform/timer.h"
+#include "game/game.h"
 
 #include <QDialog>
 
@@ -31,8 +31,8 @@ class OptionsDialog final : public QDialog {
 public:
     // Creating the dialog is no opening: it pauses nothing and shows the
     // controls' design values until Open or the start-up sequence sets them.
-    OptionsDialog(game::GameState& state, platform::Timer& tmrGame, std::filesystem::path settingsFile,
-        QWidget* parent = nullptr);
+    // The game's state and timer are those it pauses and resumes.
+    OptionsDialog(game::Game& game, std::filesystem::path settingsFile, QWidget* parent = nullptr);
 
     // The opening: pause, fill the controls from the settings, show modeless.
     // Only for a dialog that is not open; an open one is only raised.
@@ -63,6 +63,7 @@ private:
     void showLevel(int value);
     void cmdOkClick();
 
+    game::Game& m_game;
     game::GameState& m_state;
     platform::Timer& m_tmrGame;
     std::filesystem::path m_settingsFile;

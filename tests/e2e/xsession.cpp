@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <fstream>
@@ -22,6 +23,17 @@ namespace {
 void Sleep(std::chrono::milliseconds ms)
 {
     QThread::msleep(static_cast<unsigned long>(ms.count()));
+}
+
+// The position and size in what xwininfo prints.
+QRect WindowInfoGeometry(const QString& info)
+{
+    auto field = [&](const char* label) {
+        const QRegularExpression pattern(QString::fromLatin1(label) + R"(:\s*(-?\d+))");
+        const auto match = pattern.match(info);
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
 }
 
 } // namespace
@@ -50,10 +62,80 @@ XServer::XServer()
 
 XServer::~XServer()
 {
+    if (m_windowManager.state() != QProcess::NotRunning) {
+        m_windowManager.terminate();
+        if (!m_windowManager.waitForFinished(3000))
+            m_windowManager.kill();
+        m_windowManager.waitForFinished(1000);
+    }
     m_xvfb.terminate();
     if (!m_xvfb.waitForFinished(3000))
         m_xvfb.kill();
     m_xvfb.waitForFinished(1000);
+}
+
+bool XServer::startWindowManager()
+{
+    if (!running())
+        return false;
+    // Its own configuration and cache folder: nothing of the user's is read
+    // or written, and no menu file is needed until someone clicks the desktop.
+    m_windowManagerHome = std::make_unique<QTemporaryDir>();
+    if (!m_windowManagerHome->isValid())
+        return false;
+    const QString home = m_windowManagerHome->path();
+    const QString config = home + "/rc.xml";
+    WriteFile(config.toStdString(),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+        "  <theme><name>Clearlooks</name></theme>\n"
+        "  <desktops><number>1</number></desktops>\n"
+        "</openbox_config>\n");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", m_display);
+    environment.insert("XDG_CONFIG_HOME", home);
+    environment.insert("XDG_CACHE_HOME", home);
+    m_windowManager.setProcessEnvironment(environment);
+    m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
+    m_windowManager.start("openbox", {"--sm-disable", "--config-file", config});
+    if (!m_windowManager.waitForStarted(5000))
+        return false;
+    // The window manager has taken the screen once it names its check window.
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        const auto check = run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        if (check && check->contains("window id"))
+            return true;
+        Sleep(50ms);
+    } while (timer.elapsed() < 10000 && m_windowManager.state() == QProcess::Running);
+    return false;
+}
+
+std::optional<QMargins> XServer::frameExtents(const QString& window) const
+{
+    const auto property = run("xprop", {"-id", window, "_NET_FRAME_EXTENTS"});
+    if (!property)
+        return std::nullopt;
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const auto match = QRegularExpression(R"(=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+))").match(*property);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QMargins(match.captured(1).toInt(), match.captured(3).toInt(), match.captured(2).toInt(),
+        match.captured(4).toInt());
+}
+
+QRect XServer::availableArea() const
+{
+    if (const auto area = run("xprop", {"-root", "_NET_WORKAREA"})) {
+        const auto match = QRegularExpression(R"(=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+))").match(*area);
+        if (match.hasMatch()) {
+            return {match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                match.captured(4).toInt()};
+        }
+    }
+    const auto root = run("xwininfo", {"-root"});
+    return root ? WindowInfoGeometry(*root) : QRect();
 }
 
 std::optional<QString> XServer::run(const QString& program, const QStringList& arguments) const
@@ -110,14 +192,7 @@ bool XServer::waitForNoWindow(const QString& name, std::chrono::milliseconds tim
 QRect XServer::geometry(const QString& window) const
 {
     const auto info = run("xwininfo", {"-id", window});
-    if (!info)
-        return {};
-    auto field = [&](const char* label) {
-        const QRegularExpression pattern(QString::fromLatin1(label) + R"(:\s*(-?\d+))");
-        const auto match = pattern.match(*info);
-        return match.hasMatch() ? match.captured(1).toInt() : -1;
-    };
-    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
+    return info ? WindowInfoGeometry(*info) : QRect();
 }
 
 QImage XServer::screenshot(const QString& window) const

@@ -5,6 +5,7 @@
 // ImageMagick's import to drive it and look at it as a player would.
 
 #include <QImage>
+#include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -12,8 +13,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+
+class QTemporaryDir;
 
 namespace e2e {
 
@@ -45,6 +49,17 @@ public:
 
     // Geometry of a window: its position on the screen and its size.
     QRect geometry(const QString& window) const;
+
+    // Starts a window manager that frames, places and focuses windows
+    // (openbox, with a configuration of its own and quiet), and waits until
+    // it has taken the screen. False when it cannot.
+    bool startWindowManager();
+    // The frame a window manager has put round a window, from
+    // _NET_FRAME_EXTENTS; nothing while none is reported.
+    std::optional<QMargins> frameExtents(const QString& window) const;
+    // The part of the screen for windows: the window manager's work area,
+    // or the whole screen without one.
+    QRect availableArea() const;
     QImage screenshot(const QString& window) const;
 
     // Gives a window the keyboard, then types or presses keys into it.
@@ -59,6 +74,8 @@ public:
 private:
     QProcess m_xvfb;
     QString m_display;
+    QProcess m_windowManager;
+    std::unique_ptr<QTemporaryDir> m_windowManagerHome;
 };
 
 // The game started from a program folder of its own.

@@ -279,6 +279,44 @@ TEST_F(StartupTest, OptionsDuringAGamePausesAndAgainOnlyRaises)
     EXPECT_FALSE(state.Paused);
 }
 
+// Options open during a game, "&New Game" while it is open, that game ends,
+// and then the dialog closes: the finished game stays over.
+TEST_F(StartupTest, AGameThatEndsWhileOptionsIsOpenStaysOver)
+{
+    writeTopScores(kGoodScores);
+    run();
+    program.splash()->cmdOk().click();
+    game::MainWindow& main = *program.mainWindow();
+    main.StartGame();
+    main.findChild<QAction*>("options")->trigger();
+    ASSERT_TRUE(options().PausedByOptions());
+
+    main.findChild<QAction*>("new")->trigger();
+    Control<QPushButton>(*program.shipDialog(), "Command1").click();
+    ASSERT_TRUE(main.tmrGame().isEnabled()) << "the new game runs behind the dialog";
+
+    // The first tick of the new game rams the ship until its hull is gone.
+    state.PlayerCollisions = true;
+    state.Player.Shields = 0;
+    state.Player.Hull = 1;
+    state.Enemies[0] = {state.Player.X, state.Player.Y, 5, 5, 0, 0, 0, true, 1};
+    const std::size_t messagesBefore = dialogs.messages.size();
+    clock.advance(20);
+    game::Tick(main.game());
+    ASSERT_EQ(dialogs.messages.size(), messagesBefore + 1) << "the game-over box";
+    ASSERT_FALSE(main.tmrGame().isEnabled());
+    const game::GameState over = state;
+
+    options().Command1().click();
+    EXPECT_FALSE(main.tmrGame().isEnabled()) << "closing the dialog does not resume the finished game";
+    EXPECT_FALSE(state.Paused);
+    EXPECT_EQ(state.Player.Hull, over.Player.Hull);
+    EXPECT_EQ(state.Score, over.Score);
+    // Nor does the pause command: no game runs.
+    main.findChild<QAction*>("pause")->trigger();
+    EXPECT_FALSE(main.tmrGame().isEnabled());
+}
+
 TEST_F(StartupTest, AGameOverGoesToTheTableAndItsWindow)
 {
     writeTopScores(kGoodScores);

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <vector>
+
 namespace {
 
 using testing_support::StarPixel;
@@ -213,6 +215,99 @@ TEST_F(MainWindowTest, HeadsUpFollowsTheGame)
     QTest::qWait(60);
     EXPECT_EQ(window.findChild<game::OvalShape*>("ShpShield")->borderColour(), 0x000000u);
     EXPECT_EQ(window.findChild<QLabel*>("lblShields")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+// The ring's pixels, drawn alone on the frame's black background.
+QImage RingOnBlack(QWidget& ring)
+{
+    QImage image(ring.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    ring.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// How many runs of ring pixels a row or a column crosses.
+int Runs(const QImage& image, QPoint start, QPoint step, QRgb ring)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (QPoint p = start; image.rect().contains(p); p += step) {
+        const bool on = image.pixel(p) == ring;
+        runs += on && !inRun;
+        inRun = on;
+    }
+    return runs;
+}
+
+// Whether the black inside of the ring reaches the edge of its box through
+// a gap: a flood fill from the centre over black pixels, side by side only.
+bool InsideLeaks(const QImage& image, QRgb ring)
+{
+    std::vector<bool> seen(static_cast<std::size_t>(image.width() * image.height()));
+    std::vector<QPoint> todo {image.rect().center()};
+    while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        if (!image.rect().contains(p))
+            return true;
+        const auto index = static_cast<std::size_t>(p.y() * image.width() + p.x());
+        if (seen[index] || image.pixel(p) == ring)
+            continue;
+        seen[index] = true;
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+            todo.push_back(p + step);
+    }
+    return false;
+}
+
+TEST_F(MainWindowTest, ShieldRingIsAOnePixelOutlineInExactlyTheBandColour)
+{
+    struct Band {
+        double shields;
+        QRgb colour;
+    };
+    // &H00FF00 green, &H0080FF orange, &H808080 grey.
+    const Band bands[] = {{500, qRgb(0, 255, 0)}, {350, qRgb(255, 128, 0)}, {50, qRgb(128, 128, 128)}};
+    window.show();
+    window.StartGame();
+    auto* ring = window.findChild<game::OvalShape*>("ShpShield");
+    for (const Band& band : bands) {
+        SCOPED_TRACE(band.shields);
+        state.Player.Shields = band.shields;
+        QTest::qWait(60);
+        const QImage image = RingOnBlack(*ring);
+        ASSERT_EQ(image.size(), QSize(125, 132));
+
+        int pixels = 0;
+        int blocks = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                ASSERT_TRUE(pixel == band.colour || pixel == qRgb(0, 0, 0))
+                    << "(" << x << ", " << y << ") is " << QColor(pixel).name().toStdString();
+                pixels += pixel == band.colour;
+                blocks += x > 0 && y > 0 && pixel == band.colour && image.pixel(x - 1, y) == band.colour
+                    && image.pixel(x, y - 1) == band.colour && image.pixel(x - 1, y - 1) == band.colour;
+            }
+        }
+        // The ellipse's circumference is about 403 pixels; a one-pixel curve
+        // covers between 1 / sqrt(2) of that and all of it.
+        EXPECT_GE(pixels, 280);
+        EXPECT_LE(pixels, 410);
+        EXPECT_EQ(blocks, 0) << "one pixel wide: no 2 by 2 block";
+
+        // Inscribed in its box, and crossed twice by every row and column
+        // between the flat ends.
+        for (int y = 0; y < image.height(); ++y) {
+            const int runs = Runs(image, {0, y}, {1, 0}, band.colour);
+            EXPECT_TRUE(runs == 2 || ((y == 0 || y == image.height() - 1) && runs == 1)) << "row " << y << ": " << runs;
+        }
+        for (int x = 0; x < image.width(); ++x) {
+            const int runs = Runs(image, {x, 0}, {0, 1}, band.colour);
+            EXPECT_TRUE(runs == 2 || ((x == 0 || x == image.width() - 1) && runs == 1)) << "column " << x << ": " << runs;
+        }
+        EXPECT_FALSE(InsideLeaks(image, band.colour)) << "the outline is closed";
+    }
 }
 
 // A message box that, like a real modal one, runs the event loop while it is

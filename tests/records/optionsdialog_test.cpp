@@ -2,6 +2,7 @@
 
 #include "assets/pictures.h"
 #include "game/game.h"
+#include "game/gameover.h"
 #include "game/mainwindow.h"
 #include "game/startgame.h"
 #include "records/settings.h"
@@ -65,7 +66,7 @@ protected:
     // As the app holds it: destroyed when it closes.
     OptionsDialog& create()
     {
-        dialog = new OptionsDialog(state, timer, settingsFile);
+        dialog = new OptionsDialog(game, settingsFile);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         return *dialog;
     }
@@ -292,6 +293,41 @@ TEST_F(OptionsDialogTest, ClosingResumesWhateverHappenedMeanwhile)
     EXPECT_FALSE(state.Paused);
 }
 
+// "&New Game" while the dialog holds a game paused starts a game that runs;
+// when that game ends before the dialog closes, closing leaves it over.
+TEST_F(OptionsDialogTest, ClosingNeverResumesAGameThatEndedMeanwhile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(OptionsDialog&)> close;
+    };
+    const Case cases[] = {
+        {"&Ok", [](OptionsDialog& d) { d.cmdOk().click(); }},
+        {"&Cancel", [](OptionsDialog& d) { d.Command1().click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state = {};
+        timer = {};
+        startGame();
+        OptionsDialog& d = open();
+        ASSERT_TRUE(d.PausedByOptions());
+
+        startGame(); // "&New Game" from the main window
+        EXPECT_TRUE(ticking());
+        game::GameOver(game);
+        ASSERT_FALSE(ticking());
+        const int switchedOnBefore = timer.switchedOn;
+
+        c.close(d);
+        EXPECT_FALSE(ticking()) << "the finished game stays over";
+        EXPECT_EQ(timer.switchedOn, switchedOnBefore);
+        EXPECT_FALSE(state.Paused);
+        EXPECT_FALSE(d.PausedByOptions());
+        DestroyClosedWindows();
+    }
+}
+
 TEST_F(OptionsDialogTest, CreatingTheDialogIsNoOpening)
 {
     startGame();
@@ -321,7 +357,7 @@ TEST_F(OptionsDialogTest, ClosingTheMainWindowEndsTheProgramWithoutResuming)
     game::MainWindow mainWindow(state, services(), gamePictures);
     mainWindow.show();
     mainWindow.StartGame();
-    dialog = new OptionsDialog(state, mainWindow.tmrGame(), settingsFile);
+    dialog = new OptionsDialog(mainWindow.game(), settingsFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->Open();
     ASSERT_FALSE(mainWindow.tmrGame().isEnabled());

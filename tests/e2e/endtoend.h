@@ -1,0 +1,55 @@
+#pragma once
+
+// The fixture of the end-to-end tests: an X server of its own, the game in a
+// program folder of its own, and the steps that take the game to its main
+// window and look at the main window's client area.
+
+#include "tests/e2e/xsession.h"
+#include "tests/support/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+
+namespace e2e {
+
+// A top-scores file as "Clear Scores" writes it.
+extern const char* const kCleared;
+
+void Pause(std::chrono::milliseconds ms);
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    std::filesystem::path file(const char* name) const { return folder.path() / name; }
+
+    // Settings and top scores that the start-up reads without a complaint.
+    void writeGoodFiles();
+
+    // Starts the game and takes it past the start-up window to the main window.
+    QString startToMainWindow(bool expectErrorBox);
+    // Presses "&OK" in the start-up window once it is enabled, and returns
+    // the main window.
+    QString passSplash(const QString& splash);
+
+    // The main window, told from the other windows titled "Morvella" (the
+    // start-up window, the game-over box) by its width.
+    std::optional<QString> mainWindow(std::chrono::milliseconds timeout) const;
+
+    // Where the client area starts inside the main window: below the menu
+    // bar, found by the play field's sunken border at (8, 7) of the client
+    // area, grey on its top edge.
+    int clientTop(const QImage& main) const;
+
+    QImage playField(const QString& main) const;
+
+    void newGame(const QString& main, int shipButtonLeft);
+
+    XServer x;
+    testing_support::TempFolder folder;
+    Game game {x, folder.path()};
+};
+
+} // namespace e2e
