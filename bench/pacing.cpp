@@ -29,13 +29,13 @@ using Clock = std::chrono::steady_clock;
 // keyboard answers, so its cost is part of the CPU figure.
 class StampingKeys final : public platform::KeyState {
 public:
-    bool isDown(platform::Key key) const override
+    bool pressed(platform::Key key) override
     {
         if (key == platform::Key::Left)
             stamps.push_back(Clock::now());
-        return m_keyboard.isDown(key);
+        return m_keyboard.pressed(key);
     }
-    mutable std::vector<Clock::time_point> stamps;
+    std::vector<Clock::time_point> stamps;
 
 private:
     platform::KeyboardMonitor m_keyboard;

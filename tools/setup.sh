@@ -8,6 +8,7 @@ MORVELLA_PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick
   fonts-dejavu-core fonts-liberation2 libxkbcommon-dev
+  libxcb1-dev
 )
 
 # Installs what is missing when we are root; otherwise names the one command to run.
