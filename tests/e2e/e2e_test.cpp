@@ -1,125 +1,23 @@
 // The real program under a real X server, played through the keyboard and
 // the mouse like a player would, each test in a program folder of its own.
 
-#include "tests/e2e/xsession.h"
-#include "tests/support/fakes.h"
+#include "tests/e2e/endtoend.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace std::chrono_literals;
+using e2e::EndToEnd;
+using e2e::kCleared;
+using e2e::Pause;
 using e2e::ReadFile;
+using e2e::RedInShotsPanel;
 using e2e::SaveScreenshot;
 using e2e::WriteFile;
-
-const char* const kCleared = "None 0 0\r\nNone 0 0\r\nNone 0 0\r\nNone 0 0\r\nNone 0 0\r\n"
-                             "None 0 0\r\nNone 0 0\r\nNone 0 0\r\nNone 0 0\r\nNone 0 0\r\n";
-
-void Pause(std::chrono::milliseconds ms)
-{
-    QThread::msleep(static_cast<unsigned long>(ms.count()));
-}
-
-class EndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!x.running())
-            GTEST_SKIP() << "Xvfb could not be started";
-    }
-
-    std::filesystem::path file(const char* name) const { return folder.path() / name; }
-
-    // Settings and top scores that the start-up reads without a complaint.
-    void writeGoodFiles()
-    {
-        WriteFile(file("morvella.ini"), "[options]\r\nsound=0\r\nenemy=0\r\nplayer=0\r\n[Level]\r\nlevel=1\r\n");
-        WriteFile(file("TopScores.dat"), kCleared);
-    }
-
-    // Starts the game and takes it past the start-up window to the main window.
-    QString startToMainWindow(bool expectErrorBox)
-    {
-        EXPECT_TRUE(game.start());
-        const auto splash = x.waitForWindow("Morvella");
-        EXPECT_TRUE(splash);
-        if (!splash)
-            return {};
-        if (expectErrorBox) {
-            const auto box = x.waitForWindow("Error: 3");
-            EXPECT_TRUE(box) << "a first run reports the missing top-scores file";
-            if (box) {
-                x.key(*box, "Return");
-                EXPECT_TRUE(x.waitForNoWindow("Error: 3"));
-            }
-        }
-        // Enter does nothing until the sequence has enabled "&OK".
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 10000) {
-            if (x.findWindow("Morvella") == splash)
-                x.key(*splash, "Return");
-            if (auto main = mainWindow(300ms))
-                return *main;
-        }
-        ADD_FAILURE() << "the main window did not appear";
-        return {};
-    }
-
-    // The main window, told from the other windows titled "Morvella" (the
-    // start-up window, the game-over box) by its width.
-    std::optional<QString> mainWindow(std::chrono::milliseconds timeout) const
-    {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            for (const QString& window : x.findWindows("Morvella")) {
-                if (x.geometry(window).width() == 562)
-                    return window;
-            }
-            Pause(20ms);
-        } while (timer.elapsed() < timeout.count());
-        return std::nullopt;
-    }
-
-    // Where the client area starts inside the main window: below the menu
-    // bar, found by the play field's sunken border at (8, 7) of the client
-    // area, grey on its top edge.
-    int clientTop(const QImage& main) const
-    {
-        for (int y = 0; y < 60; ++y) {
-            if (main.pixelColor(8 + 200, y) == QColor(0x80, 0x80, 0x80) && main.pixelColor(8 + 200, y + 1) == QColor(0x40, 0x40, 0x40))
-                return y - 7;
-        }
-        return -1;
-    }
-
-    QImage playField(const QString& main) const
-    {
-        const QImage shot = x.screenshot(main);
-        const int top = clientTop(shot);
-        return top < 0 ? QImage() : shot.copy(10, top + 9, 407, 488);
-    }
-
-    void newGame(const QString& main, int shipButtonLeft)
-    {
-        x.key(main, "ctrl+n");
-        const auto ship = x.waitForWindow("Choose Your Ship");
-        ASSERT_TRUE(ship);
-        x.click(*ship, {shipButtonLeft + 64, 7 + 48});
-        x.key(*ship, "Return");
-        ASSERT_TRUE(x.waitForNoWindow("Choose Your Ship"));
-    }
-
-    e2e::XServer x;
-    testing_support::TempFolder folder;
-    e2e::Game game {x, folder.path()};
-};
 
 TEST_F(EndToEnd, FirstRunReportsTheMissingTopScoresAndOpensTheMainWindow)
 {
@@ -214,19 +112,6 @@ TEST_F(EndToEnd, F3PausesAndResumes)
     const QImage third = playField(main);
     Pause(300ms);
     EXPECT_NE(third, playField(main)) << "the star field scrolls again";
-}
-
-// Red pixels in the shots panel: the shot icons are red balls.
-int RedInShotsPanel(const QImage& main, int clientTop)
-{
-    int red = 0;
-    for (int y = 0; y < 44; ++y) {
-        for (int x = 0; x < 111; ++x) {
-            const QColor c = main.pixelColor(424 + 15 + x, clientTop + 228 + 16 + y);
-            red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
-        }
-    }
-    return red;
 }
 
 class WithSound : public EndToEnd, public ::testing::WithParamInterface<bool> {};

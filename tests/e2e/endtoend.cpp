@@ -1,0 +1,114 @@
+#include "tests/e2e/endtoend.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace e2e {
+
+const char* const kCleared = "None 0 0\r\nNone 0 0\r\nNone 0 0\r\nNone 0 0\r\nNone 0 0\r\n"
+                             "None 0 0\r\nNone 0 0\r\nNone 0 0\r\nNone 0 0\r\nNone 0 0\r\n";
+
+void Pause(std::chrono::milliseconds ms)
+{
+    QThread::msleep(static_cast<unsigned long>(ms.count()));
+}
+
+void EndToEnd::SetUp()
+{
+    if (!x.running())
+        GTEST_SKIP() << "Xvfb could not be started";
+}
+
+void EndToEnd::writeGoodFiles()
+{
+    WriteFile(file("morvella.ini"), "[options]\r\nsound=0\r\nenemy=0\r\nplayer=0\r\n[Level]\r\nlevel=1\r\n");
+    WriteFile(file("TopScores.dat"), kCleared);
+}
+
+QString EndToEnd::startToMainWindow(bool expectErrorBox)
+{
+    EXPECT_TRUE(game.start());
+    const auto splash = x.waitForWindow("Morvella");
+    EXPECT_TRUE(splash);
+    if (!splash)
+        return {};
+    if (expectErrorBox) {
+        const auto box = x.waitForWindow("Error: 3");
+        EXPECT_TRUE(box) << "a first run reports the missing top-scores file";
+        if (box) {
+            x.key(*box, "Return");
+            EXPECT_TRUE(x.waitForNoWindow("Error: 3"));
+        }
+    }
+    // Enter does nothing until the sequence has enabled "&OK".
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+        if (x.findWindow("Morvella") == splash)
+            x.key(*splash, "Return");
+        if (auto main = mainWindow(300ms))
+            return *main;
+    }
+    ADD_FAILURE() << "the main window did not appear";
+    return {};
+}
+
+std::optional<QString> EndToEnd::mainWindow(std::chrono::milliseconds timeout) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        for (const QString& window : x.findWindows("Morvella")) {
+            if (x.geometry(window).width() == 562)
+                return window;
+        }
+        Pause(20ms);
+    } while (timer.elapsed() < timeout.count());
+    return std::nullopt;
+}
+
+int EndToEnd::clientTop(const QImage& main) const
+{
+    for (int y = 0; y < 60; ++y) {
+        if (main.pixelColor(8 + 200, y) == QColor(0x80, 0x80, 0x80) && main.pixelColor(8 + 200, y + 1) == QColor(0x40, 0x40, 0x40))
+            return y - 7;
+    }
+    return -1;
+}
+
+QImage EndToEnd::playField(const QString& main) const
+{
+    const QImage shot = x.screenshot(main);
+    const int top = clientTop(shot);
+    return top < 0 ? QImage() : shot.copy(10, top + 9, 407, 488);
+}
+
+void EndToEnd::newGame(const QString& main, int shipButtonLeft)
+{
+    x.key(main, "ctrl+n");
+    const auto ship = x.waitForWindow("Choose Your Ship");
+    ASSERT_TRUE(ship);
+    x.click(*ship, {shipButtonLeft + 64, 7 + 48});
+    x.key(*ship, "Return");
+    ASSERT_TRUE(x.waitForNoWindow("Choose Your Ship"));
+}
+
+QImage ShotsPanel(const QImage& main, int clientTop)
+{
+    return main.copy(424 + 15, clientTop + 228 + 16, 111, 44);
+}
+
+int RedInShotsPanel(const QImage& main, int clientTop)
+{
+    const QImage panel = ShotsPanel(main, clientTop);
+    int red = 0;
+    for (int y = 0; y < panel.height(); ++y) {
+        for (int x = 0; x < panel.width(); ++x) {
+            const QColor c = panel.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+    }
+    return red;
+}
+
+} // namespace e2e

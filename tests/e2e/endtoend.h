@@ -1,0 +1,58 @@
+#pragma once
+
+// What the end-to-end tests share: a private X server, a program folder of
+// their own, the steps that take the game to its main window and into a
+// game, and where to look in a screenshot of the main window.
+
+#include "tests/e2e/xsession.h"
+#include "tests/support/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+namespace e2e {
+
+// The top-scores file of an empty table.
+extern const char* const kCleared;
+
+void Pause(std::chrono::milliseconds ms);
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    std::filesystem::path file(const char* name) const { return folder.path() / name; }
+
+    // Settings and top scores that the start-up reads without a complaint.
+    void writeGoodFiles();
+
+    // Starts the game and takes it past the start-up window to the main window.
+    QString startToMainWindow(bool expectErrorBox);
+
+    // The main window, told from the other windows titled "Morvella" (the
+    // start-up window, the game-over box) by its width.
+    std::optional<QString> mainWindow(std::chrono::milliseconds timeout) const;
+
+    // Where the client area starts inside the main window: below the menu
+    // bar, found by the play field's sunken border at (8, 7) of the client
+    // area, grey on its top edge.
+    int clientTop(const QImage& main) const;
+
+    QImage playField(const QString& main) const;
+
+    void newGame(const QString& main, int shipButtonLeft);
+
+    XServer x;
+    testing_support::TempFolder folder;
+    Game game {x, folder.path()};
+};
+
+// The panel of remaining shots, cut out of a screenshot of the main window.
+QImage ShotsPanel(const QImage& main, int clientTop);
+// Red pixels in the shots panel: the shot icons are red balls.
+int RedInShotsPanel(const QImage& main, int clientTop);
+
+} // namespace e2e
