@@ -34,6 +34,7 @@ X11Keymap::X11Keymap(xcb_connection_t* connection)
     const xcb_setup_t* setup = xcb_get_setup(m_connection);
     const int first = setup->min_keycode;
     const int count = setup->max_keycode - first + 1;
+    // Errors are taken here, or they would reach the toolkit's event queue.
     xcb_generic_error_t* error = nullptr;
     const ReplyPtr<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(m_connection,
         xcb_get_keyboard_mapping(m_connection, setup->min_keycode, static_cast<std::uint8_t>(count)), &error));
@@ -57,7 +58,6 @@ X11Keymap::X11Keymap(xcb_connection_t* connection)
 std::array<bool, kKeyCount> X11Keymap::down() const
 {
     std::array<bool, kKeyCount> down {};
-    // An error handed back here stays out of the toolkit's event queue.
     xcb_generic_error_t* error = nullptr;
     const ReplyPtr<xcb_query_keymap_reply_t> keymap(
         xcb_query_keymap_reply(m_connection, xcb_query_keymap(m_connection), &error));
@@ -67,7 +67,7 @@ std::array<bool, kKeyCount> X11Keymap::down() const
     // The reply holds one bit per keycode, keycode 8 * i + b at bit b of byte i.
     for (std::size_t key = 0; key < kKeyCount; ++key) {
         for (const std::uint8_t keycode : m_keycodes[key])
-            down[key] = down[key] || (keymap->keys[keycode / 8] >> (keycode % 8) & 1) != 0;
+            down[key] = down[key] || ((keymap->keys[keycode / 8] >> (keycode % 8)) & 1) != 0;
     }
     return down;
 }
