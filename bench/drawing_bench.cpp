@@ -47,7 +47,7 @@ BENCHMARK(BM_FullFieldSrcCopy);
 
 class StillKeys final : public platform::KeyState {
 public:
-    bool isDown(platform::Key key) const override { return key == platform::Key::Left || key == platform::Key::Space; }
+    bool pressed(platform::Key key) override { return key == platform::Key::Left || key == platform::Key::Space; }
 };
 
 class SteppingClock final : public platform::Clock {

@@ -6,6 +6,7 @@
 #include "game/mainwindow.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/keyboard.h"
 #include "platform/qtsound.h"
 #include "platform/random.h"
 #include "tests/e2e/xsession.h"
@@ -24,16 +25,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The tick polls Left first: each poll is the start of a tick.
+// The tick polls Left first: each poll is the start of a tick. The real
+// keyboard answers, so its cost is part of the CPU figure.
 class StampingKeys final : public platform::KeyState {
 public:
-    bool isDown(platform::Key key) const override
+    bool pressed(platform::Key key) override
     {
         if (key == platform::Key::Left)
             stamps.push_back(Clock::now());
-        return false;
+        return m_keyboard.pressed(key);
     }
-    mutable std::vector<Clock::time_point> stamps;
+    std::vector<Clock::time_point> stamps;
+
+private:
+    platform::KeyboardMonitor m_keyboard;
 };
 
 double CpuSeconds()

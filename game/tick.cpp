@@ -34,7 +34,7 @@ void ReadKeys(Game& g)
 {
     using platform::Key;
     GameState& s = g.state;
-    const auto& keys = g.services.keys;
+    auto& keys = g.services.keys;
     const std::size_t type = static_cast<std::size_t>(s.ShipType);
     const int width = s.ShipWidth[type];
     const int height = s.ShipHeight[type];
@@ -45,21 +45,21 @@ void ReadKeys(Game& g)
     const double fieldHeight = kFieldHeight;
 
     // Each key acts on the position that the keys before it left.
-    if (keys.isDown(Key::Left) && s.Player.X - step >= 0)
+    if (keys.pressed(Key::Left) && s.Player.X - step >= 0)
         s.Player.X -= step;
-    if (keys.isDown(Key::Right) && fieldWidth >= width + s.Player.X + step)
+    if (keys.pressed(Key::Right) && fieldWidth >= width + s.Player.X + step)
         s.Player.X += step;
     // The ship rises while its top edge is lower than three of its heights
     // above the bottom; the line is worked out in single precision.
-    if (keys.isDown(Key::Up) && static_cast<float>(fieldHeight - 3 * height) < static_cast<float>(s.Player.Y))
+    if (keys.pressed(Key::Up) && static_cast<float>(fieldHeight - 3 * height) < static_cast<float>(s.Player.Y))
         s.Player.Y -= step;
-    if (keys.isDown(Key::Down) && fieldHeight > height + s.Player.Y + step)
+    if (keys.pressed(Key::Down) && fieldHeight > height + s.Player.Y + step)
         s.Player.Y += step;
-    if (keys.isDown(Key::PageUp)) {
+    if (keys.pressed(Key::PageUp)) {
         // Whatever the player types changes nothing.
         g.services.dialogs.prompt("What cheat do you wish to use?", "Cheater!!!");
     }
-    if (keys.isDown(Key::Space) && platform::elapsedMs(s.TimeNow[0], s.LastShot) > kFiringGapMs
+    if (keys.pressed(Key::Space) && platform::elapsedMs(s.TimeNow[0], s.LastShot) > kFiringGapMs
         && s.ShotsFired < s.ShotCapacity) {
         s.LastShot = g.services.clock.now();
         FireShot(g);

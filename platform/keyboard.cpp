@@ -1,13 +1,21 @@
 #include "platform/keyboard.h"
 
+#include "platform/x11keymap.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 
 #include <optional>
+#include <utility>
 
 namespace platform {
 
 namespace {
+
+// How long one keymap serves: the six polls of a tick fall well inside it and
+// share one round trip to the server, the next tick comes 20 ms later and
+// takes a fresh one, and so does a poll after the cheat prompt has closed.
+constexpr qint64 kKeymapLifeMs = 5;
 
 std::optional<Key> gameKey(int qtKey)
 {
@@ -29,13 +37,30 @@ std::optional<Key> gameKey(int qtKey)
     }
 }
 
+xcb_connection_t* ApplicationX11Connection()
+{
+#if QT_CONFIG(xcb)
+    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        return x11->connection();
+#endif
+    return nullptr;
+}
+
 } // namespace
 
 KeyboardMonitor::KeyboardMonitor()
+    : KeyboardMonitor(ApplicationX11Connection())
 {
+}
+
+KeyboardMonitor::KeyboardMonitor(xcb_connection_t* x)
+{
+    if (x)
+        m_keymap = std::make_unique<X11Keymap>(x);
     QCoreApplication::instance()->installEventFilter(this);
-    // When another program takes the keyboard we see no releases any more:
-    // forget every key, or the ship would fly on by itself.
+    // Without the server's keymap, once another program takes the keyboard
+    // we see no releases any more: forget every key, or the ship would fly on
+    // by itself.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive)
             releaseAll();
@@ -44,9 +69,18 @@ KeyboardMonitor::KeyboardMonitor()
 
 KeyboardMonitor::~KeyboardMonitor() = default;
 
-bool KeyboardMonitor::isDown(Key key) const
+bool KeyboardMonitor::pressed(Key key)
 {
-    return m_down[static_cast<std::size_t>(key)];
+    const std::size_t i = KeyIndex(key);
+    bool down = m_down[i];
+    if (m_keymap) {
+        if (!m_keymapTaken.isValid() || m_keymapTaken.hasExpired(kKeymapLifeMs)) {
+            m_keymapDown = m_keymap->down();
+            m_keymapTaken.start();
+        }
+        down = m_keymapDown[i];
+    }
+    return std::exchange(m_latched[i], false) || down;
 }
 
 void KeyboardMonitor::releaseAll()
@@ -61,8 +95,14 @@ bool KeyboardMonitor::eventFilter(QObject* watched, QEvent* event)
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
         // X11 turns a held key into repeated release and press pairs.
         if (!keyEvent->isAutoRepeat()) {
-            if (const auto key = gameKey(keyEvent->key()))
-                m_down[static_cast<std::size_t>(*key)] = type == QEvent::KeyPress;
+            if (const auto key = gameKey(keyEvent->key())) {
+                const std::size_t i = KeyIndex(*key);
+                m_down[i] = type == QEvent::KeyPress;
+                // A bit, not a count: one press passes the filter again for
+                // every widget it propagates to.
+                if (type == QEvent::KeyPress)
+                    m_latched[i] = true;
+            }
         }
     } else if (type == QEvent::ApplicationDeactivate) {
         releaseAll();

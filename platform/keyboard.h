@@ -1,32 +1,50 @@
 #pragma once
 
-// The key table behind the polled keyboard. An application-wide event filter
-// sets and clears one bit per game key, so the keys act whichever of the
-// program's windows has the focus, a dialog included.
+// The polled keyboard of the real program. On X the server's keymap says which
+// keys are down at each poll, whichever window has the focus; elsewhere (the
+// offscreen platform, Wayland) our own key events keep one bit per game key,
+// cleared when the program loses the keyboard. Either way an application-wide
+// event filter latches every press, so a tap between two polls still counts.
 
 #include "platform/keystate.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <array>
+#include <memory>
+
+struct xcb_connection_t;
 
 namespace platform {
+
+class X11Keymap;
 
 class KeyboardMonitor final : public QObject, public KeyState {
     Q_OBJECT
 public:
-    // Watches every key event of the application from now on.
+    // Watches every key event of the application from now on, and reads the
+    // X server's keymap when the application runs on X.
     KeyboardMonitor();
+    // Reads the keymap through this connection, or only our own key events
+    // when it is null.
+    explicit KeyboardMonitor(xcb_connection_t* x);
     ~KeyboardMonitor() override;
 
-    bool isDown(Key key) const override;
+    bool pressed(Key key) override;
+    // Forgets which keys our own events left down; the latches stay, since
+    // those presses did happen.
     void releaseAll();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::array<bool, 6> m_down {};
+    std::array<bool, kKeyCount> m_down {};
+    std::array<bool, kKeyCount> m_latched {};
+    std::unique_ptr<X11Keymap> m_keymap;
+    std::array<bool, kKeyCount> m_keymapDown {};
+    QElapsedTimer m_keymapTaken;
 };
 
 } // namespace platform

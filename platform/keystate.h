@@ -1,16 +1,27 @@
 #pragma once
 
-// Polled keyboard: the game asks whether a key is down at the moment of the
-// tick; it never sees a key event.
+// Polled keyboard: the game asks about a key at the moment of the tick; it
+// never sees a key event.
+
+#include <cstddef>
 
 namespace platform {
 
 enum class Key { Left, Right, Up, Down, PageUp, Space };
 
+inline constexpr std::size_t kKeyCount = 6;
+
+constexpr std::size_t KeyIndex(Key key)
+{
+    return static_cast<std::size_t>(key);
+}
+
 class KeyState {
 public:
     virtual ~KeyState() = default;
-    virtual bool isDown(Key key) const = 0;
+    // Down now, or pressed since the previous poll of that key: a tap that
+    // falls between two ticks counts once, at the next one.
+    virtual bool pressed(Key key) = 0;
 };
 
 } // namespace platform

@@ -9,6 +9,7 @@ MORVELLA_PACKAGES=(
   xvfb xdotool x11-utils imagemagick
   openbox
   fonts-dejavu-core fonts-liberation2 libxkbcommon-dev
+  libxcb1-dev
 )
 
 # Installs what is missing when we are root; otherwise names the one command to run.

@@ -15,6 +15,7 @@ using e2e::EndToEnd;
 using e2e::kCleared;
 using e2e::Pause;
 using e2e::ReadFile;
+using e2e::RedInShotsPanel;
 using e2e::SaveScreenshot;
 using e2e::WriteFile;
 
@@ -111,19 +112,6 @@ TEST_F(EndToEnd, F3PausesAndResumes)
     const QImage third = playField(main);
     Pause(300ms);
     EXPECT_NE(third, playField(main)) << "the star field scrolls again";
-}
-
-// Red pixels in the shots panel: the shot icons are red balls.
-int RedInShotsPanel(const QImage& main, int clientTop)
-{
-    int red = 0;
-    for (int y = 0; y < 44; ++y) {
-        for (int x = 0; x < 111; ++x) {
-            const QColor c = main.pixelColor(424 + 15 + x, clientTop + 228 + 16 + y);
-            red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
-        }
-    }
-    return red;
 }
 
 class WithSound : public EndToEnd, public ::testing::WithParamInterface<bool> {};

@@ -98,4 +98,22 @@ void EndToEnd::newGame(const QString& main, int shipButtonLeft)
     ASSERT_TRUE(x.waitForNoWindow("Choose Your Ship"));
 }
 
+QImage ShotsPanel(const QImage& main, int clientTop)
+{
+    return main.copy(424 + 15, clientTop + 228 + 16, 111, 44);
+}
+
+int RedInShotsPanel(const QImage& main, int clientTop)
+{
+    const QImage panel = ShotsPanel(main, clientTop);
+    int red = 0;
+    for (int y = 0; y < panel.height(); ++y) {
+        for (int x = 0; x < panel.width(); ++x) {
+            const QColor c = panel.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+    }
+    return red;
+}
+
 } // namespace e2e

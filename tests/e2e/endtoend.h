@@ -52,4 +52,9 @@ protected:
     Game game {x, folder.path()};
 };
 
+// The panel of remaining shots, cut out of a screenshot of the main window.
+QImage ShotsPanel(const QImage& main, int clientTop);
+// Red pixels in the shots panel: the shot icons are red balls.
+int RedInShotsPanel(const QImage& main, int clientTop);
+
 } // namespace e2e

@@ -79,8 +79,12 @@ TEST(Soak, InvariantsHoldOnEveryTick)
             ++games;
         }
         for (Key key : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Space}) {
-            if (coin(10))
-                keys.down[static_cast<std::size_t>(key)] = !keys.isDown(key);
+            if (coin(10)) {
+                if (keys.down[platform::KeyIndex(key)])
+                    keys.release(key);
+                else
+                    keys.press(key);
+            }
         }
         keys.release(Key::PageUp);
         if (coin(1))

@@ -162,6 +162,57 @@ TEST_F(GameFixture, CheatPromptChangesNothing)
     EXPECT_EQ(state.Player.X, 176);
 }
 
+struct ArrowCase {
+    Key key;
+    int dx; // the direction of its step
+    int dy;
+};
+
+class ArrowTaps : public GameFixture, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(ArrowTaps, ATapMovesOneStepAndAHeldKeyOneStepEveryTick)
+{
+    const ArrowCase c = GetParam();
+    start(game::kExecutioner); // ten pixels a step
+    state.Player.Y = 350;      // room for three steps up or down
+    keys.tap(c.key);
+    runTicks(3);
+    EXPECT_EQ(state.Player.X, 176 + 10 * c.dx) << "a tap between two ticks counts at the next one only";
+    EXPECT_EQ(state.Player.Y, 350 + 10 * c.dy);
+    keys.press(c.key);
+    runTicks(3);
+    EXPECT_EQ(state.Player.X, 176 + 40 * c.dx);
+    EXPECT_EQ(state.Player.Y, 350 + 40 * c.dy);
+    keys.release(c.key);
+    runTicks(1);
+    EXPECT_EQ(state.Player.X, 176 + 40 * c.dx) << "released, it counts no more";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryArrow, ArrowTaps,
+    ::testing::Values(ArrowCase {Key::Left, -1, 0}, ArrowCase {Key::Right, 1, 0}, ArrowCase {Key::Up, 0, -1},
+        ArrowCase {Key::Down, 0, 1}));
+
+TEST_F(GameFixture, EverySpaceTapFurtherApartThanTheFiringGapFires)
+{
+    start(game::kExecutioner);
+    runTicks(6); // past the gap after the start
+    for (int tap = 1; tap <= 15; ++tap) {
+        keys.tap(Key::Space);
+        runTicks(1);
+        EXPECT_EQ(state.ShotsFired, tap) << "the tap fires at the next tick";
+        runTicks(11); // 240 ms between taps
+        EXPECT_EQ(state.ShotsFired, tap) << "and not again";
+    }
+}
+
+TEST_F(GameFixture, APageUpTapOpensThePromptOnce)
+{
+    start(game::kExecutioner);
+    keys.tap(Key::PageUp);
+    runTicks(5);
+    EXPECT_EQ(dialogs.prompts.size(), 1u);
+}
+
 TEST_F(GameFixture, StarFieldCopiesMoveFivePixelsAndWrap)
 {
     start(game::kExecutioner);

@@ -1,3 +1,6 @@
+// The keyboard without an X server, as on the offscreen platform and Wayland:
+// our own key events are all it knows.
+
 #include "platform/keyboard.h"
 
 #include <QApplication>
@@ -12,6 +15,9 @@ namespace {
 
 using platform::Key;
 
+constexpr std::pair<int, Key> kGameKeys[] = {{Qt::Key_Left, Key::Left}, {Qt::Key_Right, Key::Right},
+    {Qt::Key_Up, Key::Up}, {Qt::Key_Down, Key::Down}, {Qt::Key_PageUp, Key::PageUp}, {Qt::Key_Space, Key::Space}};
+
 void Send(QWidget& target, QEvent::Type type, int key, bool autoRepeat = false)
 {
     QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
@@ -24,61 +30,85 @@ protected:
     QWidget window;
 };
 
-TEST_F(KeyboardTest, PressSetsAndReleaseClearsEachGameKey)
+TEST_F(KeyboardTest, AHeldKeyCountsAtEveryPollUntilItsRelease)
 {
-    const std::pair<int, Key> table[] = {{Qt::Key_Left, Key::Left}, {Qt::Key_Right, Key::Right},
-        {Qt::Key_Up, Key::Up}, {Qt::Key_Down, Key::Down}, {Qt::Key_PageUp, Key::PageUp},
-        {Qt::Key_Space, Key::Space}};
-    for (const auto& [qtKey, key] : table) {
-        EXPECT_FALSE(keys.isDown(key));
+    for (const auto& [qtKey, key] : kGameKeys) {
+        EXPECT_FALSE(keys.pressed(key));
         Send(window, QEvent::KeyPress, qtKey);
-        EXPECT_TRUE(keys.isDown(key));
+        EXPECT_TRUE(keys.pressed(key));
+        EXPECT_TRUE(keys.pressed(key));
         Send(window, QEvent::KeyRelease, qtKey);
-        EXPECT_FALSE(keys.isDown(key));
+        EXPECT_FALSE(keys.pressed(key));
     }
 }
 
-TEST_F(KeyboardTest, KeysAreIndependent)
+TEST_F(KeyboardTest, ATapBetweenTwoPollsCountsAtTheNextPollOnly)
+{
+    // The child ignores keys, so each event reaches the window as well and
+    // passes the filter twice.
+    QWidget child(&window);
+    for (const auto& [qtKey, key] : kGameKeys) {
+        Send(child, QEvent::KeyPress, qtKey);
+        Send(child, QEvent::KeyRelease, qtKey);
+        EXPECT_TRUE(keys.pressed(key));
+        EXPECT_FALSE(keys.pressed(key)) << "counted once";
+    }
+    // Two taps before one poll are one press since that poll.
+    Send(window, QEvent::KeyPress, Qt::Key_Space);
+    Send(window, QEvent::KeyRelease, Qt::Key_Space);
+    Send(window, QEvent::KeyPress, Qt::Key_Space);
+    Send(window, QEvent::KeyRelease, Qt::Key_Space);
+    EXPECT_TRUE(keys.pressed(Key::Space));
+    EXPECT_FALSE(keys.pressed(Key::Space));
+}
+
+TEST_F(KeyboardTest, APollConsumesOnlyTheLatchOfItsOwnKey)
 {
     Send(window, QEvent::KeyPress, Qt::Key_Left);
-    Send(window, QEvent::KeyPress, Qt::Key_Space);
     Send(window, QEvent::KeyRelease, Qt::Key_Left);
-    EXPECT_FALSE(keys.isDown(Key::Left));
-    EXPECT_TRUE(keys.isDown(Key::Space));
+    Send(window, QEvent::KeyPress, Qt::Key_Space);
+    Send(window, QEvent::KeyRelease, Qt::Key_Space);
+    EXPECT_FALSE(keys.pressed(Key::Right));
+    EXPECT_TRUE(keys.pressed(Key::Left));
+    EXPECT_TRUE(keys.pressed(Key::Space));
     Send(window, QEvent::KeyPress, Qt::Key_A);
-    EXPECT_FALSE(keys.isDown(Key::Right));
+    EXPECT_FALSE(keys.pressed(Key::Up)) << "other keys are no game keys";
 }
 
 TEST_F(KeyboardTest, AutoRepeatIsNotANewPressOrARelease)
 {
     Send(window, QEvent::KeyPress, Qt::Key_Right);
+    EXPECT_TRUE(keys.pressed(Key::Right));
     Send(window, QEvent::KeyRelease, Qt::Key_Right, true);
-    EXPECT_TRUE(keys.isDown(Key::Right)) << "a repeat's release pair keeps the key down";
+    EXPECT_TRUE(keys.pressed(Key::Right)) << "a repeat's release pair keeps the key down";
     Send(window, QEvent::KeyPress, Qt::Key_Right, true);
     Send(window, QEvent::KeyRelease, Qt::Key_Right);
-    EXPECT_FALSE(keys.isDown(Key::Right));
+    EXPECT_FALSE(keys.pressed(Key::Right)) << "a repeat latches nothing";
     Send(window, QEvent::KeyPress, Qt::Key_Up, true);
-    EXPECT_FALSE(keys.isDown(Key::Up)) << "a repeat alone is no press";
+    EXPECT_FALSE(keys.pressed(Key::Up)) << "a repeat alone is no press";
 }
 
-TEST_F(KeyboardTest, KeysActWhicheverWindowHasTheFocus)
+TEST_F(KeyboardTest, KeysActWhicheverOfOurWindowsHasTheFocus)
 {
     QDialog dialog;
     QLineEdit edit(&dialog);
     Send(edit, QEvent::KeyPress, Qt::Key_Down);
-    EXPECT_TRUE(keys.isDown(Key::Down));
+    EXPECT_TRUE(keys.pressed(Key::Down));
+    EXPECT_TRUE(keys.pressed(Key::Down));
     Send(edit, QEvent::KeyRelease, Qt::Key_Down);
-    EXPECT_FALSE(keys.isDown(Key::Down));
+    EXPECT_FALSE(keys.pressed(Key::Down));
 }
 
-TEST_F(KeyboardTest, LosingTheKeyboardReleasesEveryKey)
+TEST_F(KeyboardTest, LosingTheKeyboardReleasesEveryKeyButKeepsUnpolledPresses)
 {
     Send(window, QEvent::KeyPress, Qt::Key_Left);
     Send(window, QEvent::KeyPress, Qt::Key_Space);
+    EXPECT_TRUE(keys.pressed(Key::Left));
     QEvent deactivate(QEvent::ApplicationDeactivate);
     QCoreApplication::sendEvent(qApp, &deactivate);
-    EXPECT_FALSE(keys.isDown(Key::Left));
-    EXPECT_FALSE(keys.isDown(Key::Space));
+    EXPECT_FALSE(keys.pressed(Key::Left));
+    EXPECT_TRUE(keys.pressed(Key::Space)) << "pressed since the previous poll";
+    EXPECT_FALSE(keys.pressed(Key::Space));
 }
 
 } // namespace

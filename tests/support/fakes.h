@@ -35,14 +35,33 @@ public:
     int readings = 0;
 };
 
+// Keys as the real keyboard reports them: a press is latched until the next
+// poll of its key, so a tap between two ticks counts once.
 class FakeKeys final : public platform::KeyState {
 public:
-    bool isDown(platform::Key key) const override { return down[static_cast<std::size_t>(key)]; }
-    void press(platform::Key key) { down[static_cast<std::size_t>(key)] = true; }
-    void release(platform::Key key) { down[static_cast<std::size_t>(key)] = false; }
+    bool pressed(platform::Key key) override
+    {
+        const std::size_t i = platform::KeyIndex(key);
+        const bool latched = latch[i];
+        latch[i] = false;
+        return latched || down[i];
+    }
+    void press(platform::Key key)
+    {
+        down[platform::KeyIndex(key)] = true;
+        latch[platform::KeyIndex(key)] = true;
+    }
+    void release(platform::Key key) { down[platform::KeyIndex(key)] = false; }
+    // Down and up again before the next poll.
+    void tap(platform::Key key)
+    {
+        press(key);
+        release(key);
+    }
     void releaseAll() { down.fill(false); }
 
-    std::array<bool, 6> down {};
+    std::array<bool, platform::kKeyCount> down {};
+    std::array<bool, platform::kKeyCount> latch {};
 };
 
 // Hands out scripted draws, then a fixed value; counts re-seeds.

@@ -1,0 +1,75 @@
+#include "platform/x11keymap.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// X keysyms of the game keys, in the order of Key.
+constexpr std::array<xcb_keysym_t, kKeyCount> kKeysyms {
+    0xff51, // Left
+    0xff53, // Right
+    0xff52, // Up
+    0xff54, // Down
+    0xff55, // Prior, the Page Up key
+    0x0020, // space
+};
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+} // namespace
+
+X11Keymap::X11Keymap(xcb_connection_t* connection)
+    : m_connection(connection)
+{
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    const int first = setup->min_keycode;
+    const int count = setup->max_keycode - first + 1;
+    // Errors are taken here, or they would reach the toolkit's event queue.
+    xcb_generic_error_t* error = nullptr;
+    const ReplyPtr<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(m_connection,
+        xcb_get_keyboard_mapping(m_connection, setup->min_keycode, static_cast<std::uint8_t>(count)), &error));
+    std::free(error);
+    if (!mapping || mapping->keysyms_per_keycode == 0)
+        return;
+    // A key counts whatever its shift level: the keysym may sit in any column.
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perKeycode = mapping->keysyms_per_keycode;
+    const int total = xcb_get_keyboard_mapping_keysyms_length(mapping.get());
+    for (int i = 0; i < total; ++i) {
+        for (std::size_t key = 0; key < kKeyCount; ++key) {
+            auto& codes = m_keycodes[key];
+            const auto keycode = static_cast<std::uint8_t>(first + i / perKeycode);
+            if (keysyms[i] == kKeysyms[key] && (codes.empty() || codes.back() != keycode))
+                codes.push_back(keycode);
+        }
+    }
+}
+
+std::array<bool, kKeyCount> X11Keymap::down() const
+{
+    std::array<bool, kKeyCount> down {};
+    xcb_generic_error_t* error = nullptr;
+    const ReplyPtr<xcb_query_keymap_reply_t> keymap(
+        xcb_query_keymap_reply(m_connection, xcb_query_keymap(m_connection), &error));
+    std::free(error);
+    if (!keymap)
+        return down;
+    // The reply holds one bit per keycode, keycode 8 * i + b at bit b of byte i.
+    for (std::size_t key = 0; key < kKeyCount; ++key) {
+        for (const std::uint8_t keycode : m_keycodes[key])
+            down[key] = down[key] || ((keymap->keys[keycode / 8] >> (keycode % 8)) & 1) != 0;
+    }
+    return down;
+}
+
+} // namespace platform

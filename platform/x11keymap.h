@@ -1,0 +1,30 @@
+#pragma once
+
+// The X server's own view of the game keys: which of them are down right now,
+// whichever client has the keyboard focus. A key held in another program's
+// window counts, and no key can stick because a release went elsewhere.
+
+#include "platform/keystate.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace platform {
+
+class X11Keymap {
+public:
+    // Finds the keycodes of the game keys once; the connection stays the caller's.
+    explicit X11Keymap(xcb_connection_t* connection);
+
+    // One round trip to the server. Every key reads up when the query fails.
+    std::array<bool, kKeyCount> down() const;
+
+private:
+    xcb_connection_t* m_connection;
+    std::array<std::vector<std::uint8_t>, kKeyCount> m_keycodes;
+};
+
+} // namespace platform

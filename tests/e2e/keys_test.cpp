@@ -1,0 +1,274 @@
+// The keyboard as the game reads it, on a real X server: the server's keymap
+// says which keys are down whichever client has the focus, and a tap that
+// falls between two ticks still counts once.
+
+#include "assets/pictures.h"
+#include "platform/keyboard.h"
+#include "tests/e2e/endtoend.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QProcessEnvironment>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::Pause;
+using e2e::SaveScreenshot;
+using platform::Key;
+
+// A keymap serves the polls of a few milliseconds; waiting this long between
+// two steps makes the next poll ask the server again, as the next tick does.
+constexpr auto kNextTick = 20ms;
+
+struct XKey {
+    const char* keysym; // as xdotool names it
+    Key key;
+};
+
+constexpr XKey kGameKeys[] = {{"Left", Key::Left}, {"Right", Key::Right}, {"Up", Key::Up}, {"Down", Key::Down},
+    {"Prior", Key::PageUp}, {"space", Key::Space}};
+
+// Our own connection to a private X server, so that the monitor reads its
+// keymap while the test's widgets stay on the offscreen platform.
+class ServerKeymap : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!x.running())
+            GTEST_SKIP() << "Xvfb could not be started";
+        connection = xcb_connect(x.display().toLocal8Bit().constData(), nullptr);
+        ASSERT_EQ(xcb_connection_has_error(connection), 0);
+    }
+    void TearDown() override
+    {
+        if (connection)
+            xcb_disconnect(connection);
+    }
+
+    void xdotool(const char* action, const char* keysym)
+    {
+        ASSERT_TRUE(x.run("xdotool", {action, keysym}));
+        Pause(kNextTick);
+    }
+
+    e2e::XServer x;
+    xcb_connection_t* connection = nullptr;
+};
+
+TEST_F(ServerKeymap, AKeyHeldInAnyClientReadsDownUntilItsRelease)
+{
+    platform::KeyboardMonitor keys(connection);
+    // The test process has no window on that server: whatever the keymap
+    // says comes from another client.
+    for (const XKey& held : kGameKeys) {
+        SCOPED_TRACE(held.keysym);
+        EXPECT_FALSE(keys.pressed(held.key));
+        xdotool("keydown", held.keysym);
+        for (const XKey& other : kGameKeys)
+            EXPECT_EQ(keys.pressed(other.key), other.key == held.key) << other.keysym;
+        Pause(kNextTick);
+        EXPECT_TRUE(keys.pressed(held.key)) << "held, it counts at every poll";
+        xdotool("keyup", held.keysym);
+        EXPECT_FALSE(keys.pressed(held.key)) << "released, it reads up";
+    }
+}
+
+TEST_F(ServerKeymap, OurOwnTapsStillCountOnceBesideTheKeymap)
+{
+    platform::KeyboardMonitor keys(connection);
+    QWidget window;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+    QCoreApplication::sendEvent(&window, &release);
+    EXPECT_TRUE(keys.pressed(Key::Space)) << "the tap fell between two polls";
+    Pause(kNextTick);
+    EXPECT_FALSE(keys.pressed(Key::Space)) << "once";
+
+    // The keymap, not the last event, says whether a key is down.
+    QKeyEvent pressLeft(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &pressLeft);
+    EXPECT_TRUE(keys.pressed(Key::Left));
+    Pause(kNextTick);
+    EXPECT_FALSE(keys.pressed(Key::Left)) << "the server never saw Left go down";
+}
+
+// Another program's window on the same display, for as long as the object lives.
+class OtherProgram {
+public:
+    OtherProgram(const e2e::XServer& x, const QString& title)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", x.display());
+        m_process.setProcessEnvironment(environment);
+        // Below the main window, so that screenshots of the game show it whole.
+        m_process.start("xmessage", {"-title", title, "-geometry", "+0+690", "This window has the keyboard."});
+        m_process.waitForStarted(5000);
+    }
+    ~OtherProgram()
+    {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+private:
+    QProcess m_process;
+};
+
+class Keys : public e2e::EndToEnd {
+protected:
+    // The main window in a new game of the Executioner: twenty shots in the
+    // magazine, one a press, ten pixels a step. Player collisions are off,
+    // so the game cannot end meanwhile.
+    QString playExecutioner()
+    {
+        writeGoodFiles();
+        const QString main = startToMainWindow(false);
+        if (!main.isEmpty())
+            newGame(main, 144);
+        Pause(300ms);
+        return main;
+    }
+
+    void quit(const QString& main)
+    {
+        x.key(main, "alt+f e");
+        EXPECT_FALSE(game.running(3000ms));
+        EXPECT_TRUE(game.output().isEmpty()) << "no console noise: " << game.output().toStdString();
+    }
+
+    // The shot icons in the panel, one to a cell ten pixels wide and twelve
+    // high, counted by the red of their cores.
+    int shotIcons(const QImage& main, int top) const
+    {
+        const QImage panel = e2e::ShotsPanel(main, top);
+        int icons = 0;
+        for (int cellTop = 0; cellTop + assets::kShotSize <= panel.height(); cellTop += assets::kShotSize + 2) {
+            for (int cellLeft = 2; cellLeft + assets::kShotSize <= panel.width(); cellLeft += 10) {
+                int red = 0;
+                for (int y = 0; y < assets::kShotSize; ++y) {
+                    for (int x = 0; x < assets::kShotSize; ++x) {
+                        const QColor c = panel.pixelColor(cellLeft + x, cellTop + y);
+                        red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+                    }
+                }
+                icons += red >= 8;
+            }
+        }
+        return icons;
+    }
+
+    // Where the Executioner's left edge is in the play field, found by
+    // matching its sprite at its row; -1 when no frame matches well.
+    int shipX(const QImage& field) const
+    {
+        constexpr int kWidth = assets::kShipFrameWidth[0];
+        constexpr int kHeight = assets::kShipFrameHeight[0];
+        constexpr int kRow = 413; // Left and Right leave the start row alone
+        const platform::Surface& sheet = pictures.picSprite[0];
+        int bestX = -1;
+        double best = 0;
+        for (int frame = 1; frame < assets::kShipFrames; ++frame) {
+            for (int left = 0; left + kWidth <= field.width(); ++left) {
+                int figure = 0;
+                int same = 0;
+                for (int y = 0; y < kHeight; ++y) {
+                    const auto* shown = reinterpret_cast<const QRgb*>(field.constScanLine(kRow + y));
+                    for (int x = 0; x < kWidth; ++x) {
+                        const platform::Pixel sprite = sheet.pixel(frame * kWidth + x, y);
+                        if (sprite == platform::kBlack)
+                            continue;
+                        ++figure;
+                        same += (shown[left + x] & 0xFFFFFFu) == (sprite & 0xFFFFFFu);
+                    }
+                }
+                const double score = figure ? static_cast<double>(same) / figure : 0;
+                if (score > best) {
+                    best = score;
+                    bestX = left;
+                }
+            }
+        }
+        // An enemy flying over the ship may hide part of it.
+        return best >= 0.6 ? bestX : -1;
+    }
+
+    // The ship's left edge in the first of a few looks where no enemy hides
+    // too much of it; the field is saved for review.
+    int shipXOnScreen(const QString& main, const std::string& name) const
+    {
+        QImage field;
+        for (int look = 0; look < 20; ++look) {
+            field = playField(main);
+            if (const int found = shipX(field); found >= 0) {
+                SaveScreenshot(field, name);
+                return found;
+            }
+            Pause(50ms);
+        }
+        SaveScreenshot(field, name);
+        return -1;
+    }
+
+    const assets::GamePictures pictures = assets::DrawGamePictures();
+};
+
+TEST_F(Keys, EveryInstantSpaceTapFires)
+{
+    const QString main = playExecutioner();
+    ASSERT_FALSE(main.isEmpty());
+    const QImage before = x.screenshot(main);
+    const int top = clientTop(before);
+    ASSERT_GE(top, 0);
+    ASSERT_EQ(shotIcons(before, top), 20) << "a full magazine";
+
+    // Press and release back to back: both land between two ticks.
+    x.focus(main);
+    constexpr int kTaps = 15;
+    for (int tap = 0; tap < kTaps; ++tap) {
+        ASSERT_TRUE(x.run("xdotool", {"key", "--delay", "0", "space"}));
+        Pause(250ms);
+    }
+    const QImage after = x.screenshot(main);
+    SaveScreenshot(after, "instant-taps");
+    EXPECT_EQ(shotIcons(after, top), 20 - kTaps) << "one shot a tap";
+    quit(main);
+}
+
+TEST_F(Keys, AnArrowHeldInAnotherProgramsWindowMovesTheShipToItsLimit)
+{
+    const QString main = playExecutioner();
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_EQ(shipXOnScreen(main, "held-elsewhere-start"), 176) << "the start position";
+
+    const OtherProgram other(x, "Another program");
+    const auto window = x.waitForWindow("Another program");
+    ASSERT_TRUE(window) << "xmessage shows its window";
+    ASSERT_FALSE(x.geometry(*window).intersects(x.geometry(main)));
+    x.focus(*window);
+    const auto focused = x.run("xdotool", {"getwindowfocus"});
+    ASSERT_TRUE(focused);
+    ASSERT_EQ(focused->trimmed(), *window) << "the other program has the keyboard";
+
+    // XTEST presses the key on the server, whose events go to the focused
+    // window, not to the game.
+    for (const auto& [keysym, limit] : {std::pair {"Left", 6}, {"Right", 346}}) {
+        ASSERT_TRUE(x.run("xdotool", {"keydown", keysym}));
+        Pause(2000ms);
+        const int reached = shipXOnScreen(main, std::string("held-elsewhere-") + keysym);
+        ASSERT_TRUE(x.run("xdotool", {"keyup", keysym}));
+        // Right reaches its limit only if Left did not stick.
+        EXPECT_EQ(reached, limit) << keysym;
+    }
+    quit(main);
+}
+
+} // namespace
