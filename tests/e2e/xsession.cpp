@@ -1,6 +1,7 @@
 #include "tests/e2e/xsession.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -258,7 +259,7 @@ Game::~Game()
     }
 }
 
-bool Game::start()
+bool Game::start(const Launch& launch)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", m_x.display());
@@ -266,8 +267,14 @@ bool Game::start()
     environment.remove("QT_LOGGING_RULES");
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.setWorkingDirectory(QString::fromStdString(m_folder.string()));
-    m_process.start(QString::fromStdString((m_folder / "morvella").string()), {});
+    if (!launch.link.empty())
+        std::filesystem::create_symlink(m_folder / "morvella", launch.link);
+    const std::filesystem::path binary = launch.link.empty() ? m_folder / "morvella" : launch.link;
+    const std::filesystem::path working = launch.workingFolder.empty() ? m_folder : launch.workingFolder;
+    m_process.setWorkingDirectory(QFile::decodeName(working.c_str()));
+    QStringList command = launch.wrapper;
+    command.append(QFile::decodeName(binary.c_str()));
+    m_process.start(command.takeFirst(), command);
     return m_process.waitForStarted(5000);
 }
 

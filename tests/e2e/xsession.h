@@ -87,7 +87,18 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    bool start();
+    // How the program is started, when not plainly from its folder.
+    struct Launch {
+        // A link to the program, started in its place: the link's name is
+        // text, whatever bytes the program folder's name holds.
+        std::filesystem::path link;
+        // The working folder; the program's folder when empty.
+        std::filesystem::path workingFolder;
+        // A command that the program runs under, such as prlimit and its arguments.
+        QStringList wrapper;
+    };
+    bool start(const Launch& launch);
+    bool start() { return start(Launch {}); }
     // Whether the program is still running after waiting up to timeout for it to end.
     bool running(std::chrono::milliseconds timeout = 0ms);
     // Everything the program printed so far.
