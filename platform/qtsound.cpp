@@ -48,12 +48,15 @@ void QtSoundPlayer::play(const std::filesystem::path& wavFile)
         }
         effect = std::make_unique<Effect>(fd);
     }
-    if (m_playing && m_playing != &effect->sound)
-        m_playing->stop();
-    // Played again from the start when it is the one still sounding.
-    effect->sound.stop();
-    effect->sound.play();
-    m_playing = &effect->sound;
+    // A newer sound stops the one still playing by ending its effect, and
+    // plays on a fresh one: on PulseAudio, Qt 6.4 ends an effect started
+    // again after stop() when the old stream's stop comes through, and from
+    // then on that effect stays silent. A fresh effect finds the samples
+    // loaded and starts at once.
+    m_playing.reset();
+    m_playing = std::make_unique<QSoundEffect>();
+    m_playing->setSource(effect->sound.source());
+    m_playing->play();
 }
 
 } // namespace platform

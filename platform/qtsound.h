@@ -25,8 +25,9 @@ public:
 
 private:
     struct Effect;
+    // Never played: each keeps its file open and its samples in Qt's cache.
     std::map<std::filesystem::path, std::unique_ptr<Effect>> m_effects;
-    QSoundEffect* m_playing = nullptr;
+    std::unique_ptr<QSoundEffect> m_playing;
 };
 
 } // namespace platform

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
+
 namespace e2e {
 
 const char* const kCleared = "None 0 0\r\nNone 0 0\r\nNone 0 0\r\nNone 0 0\r\nNone 0 0\r\n"
@@ -114,6 +116,27 @@ int RedInShotsPanel(const QImage& main, int clientTop)
         }
     }
     return red;
+}
+
+int ShotsInPanel(const QImage& main, int clientTop)
+{
+    // Icons stand in rows of ten, 10 pixels apart across and 12 down, from
+    // x = 2; the fourth row is cut to the panel's height.
+    const QImage panel = ShotsPanel(main, clientTop);
+    int shots = 0;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            bool red = false;
+            for (int y = 12 * row; y < std::min(12 * row + 10, panel.height()) && !red; ++y) {
+                for (int x = 10 * column + 2; x < 10 * column + 12 && !red; ++x) {
+                    const QColor c = panel.pixelColor(x, y);
+                    red = c.red() > 150 && c.green() < 90 && c.blue() < 90;
+                }
+            }
+            shots += red;
+        }
+    }
+    return shots;
 }
 
 } // namespace e2e

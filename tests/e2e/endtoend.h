@@ -56,5 +56,7 @@ protected:
 QImage ShotsPanel(const QImage& main, int clientTop);
 // Red pixels in the shots panel: the shot icons are red balls.
 int RedInShotsPanel(const QImage& main, int clientTop);
+// The shots left in the magazine, counted from the icons of the shots panel.
+int ShotsInPanel(const QImage& main, int clientTop);
 
 } // namespace e2e

@@ -265,6 +265,7 @@ bool Game::start(const Launch& launch)
     environment.insert("DISPLAY", m_x.display());
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.remove("QT_LOGGING_RULES");
+    environment.insert(m_extra);
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     if (!launch.link.empty())

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMargins>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -87,6 +88,9 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    // Variables added to the program's environment at the next start.
+    void setEnvironment(const QProcessEnvironment& extra) { m_extra = extra; }
+
     // How the program is started, when not plainly from its folder.
     struct Launch {
         // A link to the program, started in its place: the link's name is
@@ -109,6 +113,7 @@ private:
     const XServer& m_x;
     std::filesystem::path m_folder;
     QProcess m_process;
+    QProcessEnvironment m_extra;
     QString m_output;
 };
 

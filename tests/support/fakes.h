@@ -131,6 +131,14 @@ public:
 // A short mono 16-bit PCM tone: a sound file the way the game's sound folder holds them.
 void WriteToneWav(const std::filesystem::path& file, int milliseconds);
 
+// A sound of pure sine notes played one after the other, so that a recording
+// of what reaches the speakers tells each note, and each file, apart.
+struct Note {
+    int hertz;
+    int milliseconds;
+};
+void WriteToneWav(const std::filesystem::path& file, const std::vector<Note>& notes);
+
 // A fresh, empty folder that stands in for the program's folder; removed again
 // when the test ends.
 class TempFolder {

@@ -1,0 +1,168 @@
+#include "tests/e2e/pulseserver.h"
+
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <fstream>
+
+namespace e2e {
+
+namespace {
+
+constexpr const char* kSink = "morvella_test";
+
+QString Path(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+} // namespace
+
+PulseServer::PulseServer()
+{
+    if (QStandardPaths::findExecutable("pulseaudio").isEmpty() || QStandardPaths::findExecutable("pactl").isEmpty()) {
+        m_failure = "pulseaudio or pactl is not installed (Debian packages pulseaudio, pulseaudio-utils)";
+        return;
+    }
+    const std::filesystem::path root = m_folder.path();
+    for (const char* name : {"run", "state", "home", "config"})
+        std::filesystem::create_directory(root / name);
+    std::ofstream(root / "client.conf") << "autospawn = no\n";
+
+    // Everything the daemon would look for lives in our folder. Without a
+    // session bus or an X display it cannot meet, or be met by, another
+    // daemon; it complains about running as root but runs.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "PULSE_SERVER", "PULSE_SINK", "PULSE_COOKIE"})
+        environment.remove(name);
+    environment.insert("HOME", Path(root / "home"));
+    environment.insert("XDG_RUNTIME_DIR", Path(root / "run"));
+    environment.insert("XDG_CONFIG_HOME", Path(root / "config"));
+    environment.insert("PULSE_RUNTIME_PATH", Path(root / "run"));
+    environment.insert("PULSE_STATE_PATH", Path(root / "state"));
+    environment.insert("PULSE_CLIENTCONFIG", Path(root / "client.conf"));
+    m_daemon.setProcessEnvironment(environment);
+    m_daemon.setProcessChannelMode(QProcess::MergedChannels);
+    // A null sink renders ahead of time and takes back what a new stream
+    // replaces; without rewinds its monitor carries exactly what it played,
+    // in order. -n loads no default script: nothing but these two modules.
+    m_daemon.start("pulseaudio",
+        {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes", "--use-pid-file=no",
+            "--realtime=no", "--high-priority=no", "--no-cpu-limit=yes", "--log-target=stderr", "--log-level=error",
+            "-L", QString("module-null-sink sink_name=%1 rate=44100 channels=1 norewinds=1").arg(kSink),
+            "-L", QString("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(Path(root / "run" / "native"))});
+    if (!m_daemon.waitForStarted(5000)) {
+        m_failure = "pulseaudio did not start: " + m_daemon.errorString();
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000 && m_daemon.state() == QProcess::Running) {
+        if (control({"info"}))
+            return;
+        QThread::msleep(50);
+    }
+    m_failure = "pulseaudio did not answer: " + QString::fromLocal8Bit(m_daemon.readAll()).trimmed();
+}
+
+PulseServer::~PulseServer()
+{
+    if (m_daemon.state() == QProcess::NotRunning)
+        return;
+    m_daemon.terminate();
+    if (!m_daemon.waitForFinished(3000))
+        m_daemon.kill();
+    m_daemon.waitForFinished(1000);
+}
+
+QProcessEnvironment PulseServer::clientEnvironment() const
+{
+    QProcessEnvironment environment;
+    environment.insert("PULSE_SERVER", "unix:" + Path(m_folder.path() / "run" / "native"));
+    environment.insert("PULSE_CLIENTCONFIG", Path(m_folder.path() / "client.conf"));
+    environment.insert("PULSE_SINK", kSink);
+    return environment;
+}
+
+QString PulseServer::monitor() const
+{
+    return QString(kSink) + ".monitor";
+}
+
+std::optional<QString> PulseServer::control(const QStringList& arguments) const
+{
+    QProcess pactl;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(clientEnvironment());
+    pactl.setProcessEnvironment(environment);
+    pactl.start("pactl", arguments);
+    if (!pactl.waitForFinished(5000) || pactl.exitStatus() != QProcess::NormalExit || pactl.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(pactl.readAllStandardOutput());
+}
+
+Recorder::Recorder(const PulseServer& server, const std::filesystem::path& file)
+    : m_file(file)
+{
+    if (QStandardPaths::findExecutable("parec").isEmpty()) {
+        m_failure = "parec is not installed (Debian package pulseaudio-utils)";
+        return;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(server.clientEnvironment());
+    m_parec.setProcessEnvironment(environment);
+    m_parec.setStandardOutputFile(Path(file));
+    // A short latency makes the sink render in short blocks, so a sound
+    // reaches the monitor about when a speaker would play it.
+    m_parec.start("parec", {"--device=" + server.monitor(), "--format=s16le", "--rate=" + QString::number(kRate),
+                               "--channels=1", "--raw", "--latency-msec=50"});
+    if (!m_parec.waitForStarted(5000)) {
+        m_failure = "parec did not start: " + m_parec.errorString();
+        return;
+    }
+    auto waitForData = [&](std::uintmax_t beyond) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 5000 && m_parec.state() == QProcess::Running) {
+            if (size() > beyond)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    };
+    // The sink may still be inside a long block begun before anyone asked
+    // for a short latency; a suspend and resume starts the next block now.
+    if (!waitForData(0) || !server.control({"suspend-sink", kSink, "1"}) || !server.control({"suspend-sink", kSink, "0"})
+        || !waitForData(size())) {
+        m_failure = "parec records nothing: " + QString::fromLocal8Bit(m_parec.readAllStandardError()).trimmed();
+    }
+}
+
+Recorder::~Recorder()
+{
+    if (m_parec.state() == QProcess::NotRunning)
+        return;
+    m_parec.terminate();
+    if (!m_parec.waitForFinished(3000))
+        m_parec.kill();
+    m_parec.waitForFinished(1000);
+}
+
+std::uintmax_t Recorder::size() const
+{
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(m_file, error);
+    return error ? 0 : bytes;
+}
+
+std::vector<std::int16_t> Recorder::samples() const
+{
+    std::ifstream in(m_file, std::ios::binary);
+    std::vector<std::int16_t> samples(size() / 2);
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    samples.resize(static_cast<std::size_t>(in.gcount()) / 2);
+    return samples;
+}
+
+} // namespace e2e

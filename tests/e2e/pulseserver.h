@@ -1,0 +1,74 @@
+#pragma once
+
+// A PulseAudio server of the test's own, whose only output is a null sink,
+// and a recorder of what reaches that sink: what a speaker would play.
+
+#include "tests/support/fakes.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace e2e {
+
+// Runs for as long as the object lives, with its runtime, state and home
+// folders in a temporary folder, so it neither finds nor disturbs a daemon of
+// the user's or of the system. Clients reach it only through clientEnvironment().
+class PulseServer {
+public:
+    PulseServer();
+    ~PulseServer();
+    PulseServer(const PulseServer&) = delete;
+    PulseServer& operator=(const PulseServer&) = delete;
+
+    bool running() const { return m_failure.isEmpty(); }
+    // Why the server is not running.
+    const QString& failure() const { return m_failure; }
+
+    // What a client (the game, parec, pactl) needs in its environment to
+    // play into this server and no other.
+    QProcessEnvironment clientEnvironment() const;
+    QString monitor() const;
+    std::filesystem::path folder() const { return m_folder.path(); }
+
+    // Runs pactl against this server; nothing when it failed.
+    std::optional<QString> control(const QStringList& arguments) const;
+
+private:
+    testing_support::TempFolder m_folder;
+    QProcess m_daemon;
+    QString m_failure;
+};
+
+// parec on the null sink's monitor, writing raw samples to a file, from
+// construction to destruction.
+class Recorder {
+public:
+    static constexpr int kRate = 16000;
+
+    Recorder(const PulseServer& server, const std::filesystem::path& file);
+    ~Recorder();
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    bool running() const { return m_failure.isEmpty(); }
+    const QString& failure() const { return m_failure; }
+
+    // Everything recorded so far: mono, 16 bits, kRate samples a second.
+    std::vector<std::int16_t> samples() const;
+
+private:
+    std::uintmax_t size() const;
+
+    std::filesystem::path m_file;
+    QProcess m_parec;
+    QString m_failure;
+};
+
+} // namespace e2e

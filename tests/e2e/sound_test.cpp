@@ -1,0 +1,392 @@
+// The real program's sound as a player hears it: the game plays into a
+// PulseAudio server of the test's own whose only output is a null sink, and
+// the test records that sink and listens for the tones of the sound files.
+
+#include "tests/e2e/endtoend.h"
+#include "tests/e2e/pulseserver.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <set>
+#include <utility>
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::Pause;
+using e2e::Recorder;
+using e2e::WriteFile;
+
+// Each file has tones of its own. The shot is a short high note and then a
+// long low one: a shot started again while the last one still sounds shows
+// as the high note again, even when no silence lies between the two.
+enum Tone { kShotHigh, kShotLow, kExplosion, kBonus, kTones };
+constexpr std::array<int, kTones> kHertz {1800, 600, 1200, 2400};
+constexpr int kShotHighMs = 60;
+constexpr int kShotLowMs = 540;
+
+// The recording is judged in windows of 10 ms; the test frequencies are
+// whole multiples of 100 Hz, so a window holds whole periods of each.
+constexpr int kWindow = Recorder::kRate / 100;
+// The notes are written at an amplitude of 12000; a tone counts as heard at
+// a quarter of that, which a window only half filled by it still reaches.
+constexpr double kHeard = 3000;
+// A sound that is off leaves the null sink at exact zero.
+constexpr int kSilence = 16;
+
+struct Window {
+    std::array<double, kTones> amplitude {};
+    int loudest = -1; // the tone heard most, or -1 for silence
+};
+
+// Goertzel's algorithm: the amplitude of one frequency in a block of samples.
+double Amplitude(const std::int16_t* samples, int count, int hertz)
+{
+    const double coefficient = 2 * std::cos(2 * M_PI * hertz / Recorder::kRate);
+    double previous = 0;
+    double beforePrevious = 0;
+    for (int i = 0; i < count; ++i) {
+        const double current = samples[i] + coefficient * previous - beforePrevious;
+        beforePrevious = previous;
+        previous = current;
+    }
+    const double power = previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+    return 2 * std::sqrt(std::max(power, 0.0)) / count;
+}
+
+std::vector<Window> Listen(const std::vector<std::int16_t>& samples)
+{
+    std::vector<Window> windows;
+    for (std::size_t start = 0; start + kWindow <= samples.size(); start += kWindow) {
+        Window window;
+        for (int tone = 0; tone < kTones; ++tone) {
+            window.amplitude[tone] = Amplitude(samples.data() + start, kWindow, kHertz[tone]);
+            if (window.amplitude[tone] >= kHeard && (window.loudest < 0 || window.amplitude[tone] > window.amplitude[window.loudest]))
+                window.loudest = tone;
+        }
+        windows.push_back(window);
+    }
+    return windows;
+}
+
+// A stretch of windows in which one tone is the loudest; single windows are
+// left out, they are the seams where one note gives way to the next.
+struct Stretch {
+    int tone;
+    int first;
+    int length;
+};
+
+std::vector<Stretch> Stretches(const std::vector<Window>& windows)
+{
+    std::vector<Stretch> runs;
+    for (int i = 0; i < static_cast<int>(windows.size());) {
+        int end = i;
+        while (end < static_cast<int>(windows.size()) && windows[end].loudest == windows[i].loudest)
+            ++end;
+        if (windows[i].loudest >= 0 && end - i >= 2)
+            runs.push_back({windows[i].loudest, i, end - i});
+        i = end;
+    }
+    return runs;
+}
+
+// How often a tone starts: its high note, for a shot.
+int Starts(const std::vector<Stretch>& runs, int tone)
+{
+    return static_cast<int>(std::count_if(runs.begin(), runs.end(), [&](const Stretch& run) { return run.tone == tone; }));
+}
+
+// One shot sound heard without a break of more than maxGap windows.
+struct Burst {
+    int first;
+    int last; // the window after it
+    int starts; // high notes in it
+    bool cutByAnotherSound;
+};
+
+std::vector<Burst> ShotBursts(const std::vector<Stretch>& runs, int maxGap)
+{
+    std::vector<Burst> bursts;
+    for (const Stretch& run : runs) {
+        const bool shot = run.tone == kShotHigh || run.tone == kShotLow;
+        if (!shot) {
+            if (!bursts.empty() && run.first - bursts.back().last <= maxGap)
+                bursts.back().cutByAnotherSound = true;
+            continue;
+        }
+        if (bursts.empty() || run.first - bursts.back().last > maxGap || bursts.back().cutByAnotherSound)
+            bursts.push_back({run.first, run.first, 0, false});
+        bursts.back().last = run.first + run.length;
+        bursts.back().starts += run.tone == kShotHigh;
+    }
+    return bursts;
+}
+
+// Windows in a row where both notes of the shot sound at full strength: an
+// older shot sound that a newer one failed to stop. A seam between the two
+// notes is a window or two at most.
+int LongestOverlap(const std::vector<Window>& windows)
+{
+    int longest = 0;
+    int current = 0;
+    for (const Window& window : windows) {
+        current = window.amplitude[kShotHigh] >= kHeard && window.amplitude[kShotLow] >= kHeard ? current + 1 : 0;
+        longest = std::max(longest, current);
+    }
+    return longest;
+}
+
+// Every firing starts the shot sound once. A sound started later in the same
+// tick (an explosion, a bonus) stops it at once, so such sounds may stand in
+// for a firing, but never more of them than were heard.
+void ExpectEveryFiringHeard(const std::vector<Stretch>& runs, int firings)
+{
+    const int shots = Starts(runs, kShotHigh);
+    const int others = Starts(runs, kExplosion) + Starts(runs, kBonus);
+    EXPECT_LE(shots, firings) << "no shot sound without a firing";
+    EXPECT_GE(shots + others, firings) << shots << " shot sounds and " << others << " other sounds for " << firings << " firings";
+}
+
+// Watches a folder for files being opened or read.
+class FileWatch {
+public:
+    explicit FileWatch(const std::filesystem::path& folder)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0 && inotify_add_watch(m_fd, folder.c_str(), IN_OPEN | IN_ACCESS) < 0) {
+            close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~FileWatch()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    FileWatch(const FileWatch&) = delete;
+    FileWatch& operator=(const FileWatch&) = delete;
+
+    bool watching() const { return m_fd >= 0; }
+
+    // The files opened or read since the last call.
+    std::set<std::string> touched()
+    {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t length = 0;
+        while ((length = read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char* at = buffer; at < buffer + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                m_touched.insert(event->len > 0 ? event->name : ".");
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return std::exchange(m_touched, {});
+    }
+
+private:
+    int m_fd;
+    std::set<std::string> m_touched;
+};
+
+class Sound : public e2e::EndToEnd {
+protected:
+    void SetUp() override
+    {
+        EndToEnd::SetUp();
+        if (IsSkipped())
+            return;
+        if (!pulse.running())
+            GTEST_SKIP() << "no PulseAudio server to listen to: " << pulse.failure().toStdString();
+        // A recorder that cannot start says so before anything is played.
+        auto probe = record();
+        if (!probe->running())
+            GTEST_SKIP() << "cannot record the PulseAudio sink: " << probe->failure().toStdString();
+    }
+
+    // The sound files and the settings of a game at the first level.
+    void writeFiles(bool soundOn)
+    {
+        std::filesystem::create_directory(file("snds"));
+        testing_support::WriteToneWav(file("snds") / "fire.wav", {{kHertz[kShotHigh], kShotHighMs}, {kHertz[kShotLow], kShotLowMs}});
+        testing_support::WriteToneWav(file("snds") / "explode.wav", {{kHertz[kExplosion], 400}});
+        testing_support::WriteToneWav(file("snds") / "intro.wav", {{kHertz[kBonus], 300}});
+        WriteFile(file("morvella.ini"), std::string("[options]\r\nsound=") + (soundOn ? "1" : "0") + "\r\nenemy=0\r\nplayer=0\r\n[Level]\r\nlevel=1\r\n");
+        WriteFile(file("TopScores.dat"), e2e::kCleared);
+    }
+
+    // A game of the Executioner: one shot a press, twenty in the magazine.
+    QString startGame()
+    {
+        game.setEnvironment(pulse.clientEnvironment());
+        const QString main = startToMainWindow(false);
+        if (main.isEmpty())
+            return {};
+        newGame(main, 144);
+        Pause(300ms);
+        return main;
+    }
+
+    std::unique_ptr<Recorder> record()
+    {
+        return std::make_unique<Recorder>(pulse, pulse.folder() / ("recording-" + std::to_string(++m_recordings) + ".raw"));
+    }
+
+    int shotsLeft(const QString& main) const
+    {
+        const QImage shot = x.screenshot(main);
+        return e2e::ShotsInPanel(shot, clientTop(shot));
+    }
+
+    // Space down for about a tick or two: one firing.
+    void press() const
+    {
+        x.run("xdotool", {"keydown", "space"});
+        Pause(30ms);
+        x.run("xdotool", {"keyup", "space"});
+    }
+
+    // Flies to and fro for up to timeout, Space held, until done says so.
+    void sweepFiring(const QString& main, std::chrono::milliseconds timeout, const std::function<bool()>& done) const
+    {
+        x.keyDown(main, "space");
+        QElapsedTimer timer;
+        timer.start();
+        for (int sweep = 0; timer.elapsed() < timeout.count() && !done(); ++sweep) {
+            const char* key = sweep % 2 ? "Left" : "Right";
+            x.run("xdotool", {"keydown", key});
+            Pause(500ms);
+            x.run("xdotool", {"keyup", key});
+        }
+        x.keyUp(main, "space");
+    }
+
+    e2e::PulseServer pulse;
+    int m_recordings = 0;
+};
+
+TEST_F(Sound, FiringsAndExplosionsReachTheSpeakers)
+{
+    writeFiles(true);
+    FileWatch watch(file("snds"));
+    ASSERT_TRUE(watch.watching());
+    const QString main = startGame();
+    ASSERT_FALSE(main.isEmpty());
+    x.focus(main);
+
+    {
+        SCOPED_TRACE("firings spaced further apart than the shot sound is long");
+        const int before = shotsLeft(main);
+        auto recording = record();
+        ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
+        for (int i = 0; i < 3; ++i) {
+            press();
+            Pause(900ms);
+        }
+        const int firings = before - shotsLeft(main);
+        ASSERT_GE(firings, 3) << "each press fires";
+        const std::vector<Stretch> runs = Stretches(Listen(recording->samples()));
+        ExpectEveryFiringHeard(runs, firings);
+        const std::vector<Burst> bursts = ShotBursts(runs, 3);
+        EXPECT_EQ(static_cast<int>(bursts.size()), Starts(runs, kShotHigh)) << "each firing a burst of its own";
+        for (const Burst& burst : bursts) {
+            EXPECT_EQ(burst.starts, 1);
+            if (!burst.cutByAnotherSound) {
+                EXPECT_GE((burst.last - burst.first) * 10, 300) << "the shot sounds on to (nearly) its end";
+            }
+        }
+    }
+    {
+        SCOPED_TRACE("Space held: every firing cuts the shot sound still playing and starts it again");
+        const int before = shotsLeft(main);
+        auto recording = record();
+        ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
+        x.run("xdotool", {"keydown", "space"});
+        Pause(1000ms);
+        x.run("xdotool", {"keyup", "space"});
+        Pause(800ms);
+        const int firings = before - shotsLeft(main);
+        ASSERT_GE(firings, 5) << "a firing every 100 ms and a little more";
+        const std::vector<Window> windows = Listen(recording->samples());
+        const std::vector<Stretch> runs = Stretches(windows);
+        ExpectEveryFiringHeard(runs, firings);
+        const int others = Starts(runs, kExplosion) + Starts(runs, kBonus);
+        EXPECT_LE(static_cast<int>(ShotBursts(runs, 6).size()), 1 + others) << "the shot sound goes on while Space fires";
+        EXPECT_LT(LongestOverlap(windows), 3) << "an older shot sound is stopped, not mixed in";
+    }
+    {
+        SCOPED_TRACE("a shot that destroys an enemy");
+        auto recording = record();
+        ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
+        std::vector<Stretch> runs;
+        int explosionAt = -1;
+        QElapsedTimer after;
+        sweepFiring(main, 20s, [&] {
+            runs = Stretches(Listen(recording->samples()));
+            if (explosionAt < 0) {
+                for (const Stretch& run : runs) {
+                    if (run.tone == kExplosion) {
+                        explosionAt = run.first;
+                        after.start();
+                        break;
+                    }
+                }
+            }
+            // Firing goes on for a while after the explosion.
+            return explosionAt >= 0 && after.elapsed() > 1500;
+        });
+        Pause(300ms);
+        runs = Stretches(Listen(recording->samples()));
+        ASSERT_GE(explosionAt, 0) << "an explosion is heard";
+        EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [&](const Stretch& run) { return run.tone == kShotHigh && run.first > explosionAt; }))
+            << "shots are heard again after an explosion";
+    }
+
+    const std::set<std::string> touched = watch.touched();
+    EXPECT_TRUE(touched.count("fire.wav") && touched.count("explode.wav")) << "the watch sees the game read its sounds";
+    x.key(main, "alt+f e");
+    EXPECT_FALSE(game.running(3000ms));
+    EXPECT_TRUE(game.output().isEmpty()) << "no console noise: " << game.output().toStdString();
+}
+
+TEST_F(Sound, WithSoundOffNothingIsPlayedAndNoSoundFileOpened)
+{
+    writeFiles(false);
+    FileWatch watch(file("snds"));
+    ASSERT_TRUE(watch.watching());
+    const QString main = startGame();
+    ASSERT_FALSE(main.isEmpty());
+    x.focus(main);
+    const int before = shotsLeft(main);
+    auto recording = record();
+    ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
+    for (int i = 0; i < 3; ++i) {
+        press();
+        Pause(300ms);
+    }
+    EXPECT_LT(shotsLeft(main), before) << "the game fires";
+    sweepFiring(main, 3s, [] { return false; });
+    Pause(500ms);
+
+    const std::vector<std::int16_t> samples = recording->samples();
+    ASSERT_GT(samples.size(), static_cast<std::size_t>(3 * Recorder::kRate)) << "the sink was recorded throughout";
+    const auto loudest = std::max_element(samples.begin(), samples.end(), [](std::int16_t a, std::int16_t b) { return std::abs(a) < std::abs(b); });
+    EXPECT_LE(std::abs(*loudest), kSilence) << "nothing reaches the sink";
+    const std::set<std::string> touched = watch.touched();
+    EXPECT_TRUE(touched.empty()) << "a sound file was opened: " << *touched.begin();
+    x.key(main, "alt+f e");
+    EXPECT_FALSE(game.running(3000ms));
+    EXPECT_TRUE(game.output().isEmpty()) << "no console noise: " << game.output().toStdString();
+}
+
+} // namespace
