@@ -7,6 +7,7 @@ MORVELLA_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick
+  pulseaudio pulseaudio-utils
   openbox
   fonts-dejavu-core fonts-liberation2 libxkbcommon-dev
   libxcb1-dev

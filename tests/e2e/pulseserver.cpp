@@ -116,7 +116,7 @@ Recorder::Recorder(const PulseServer& server, const std::filesystem::path& file)
     // A short latency makes the sink render in short blocks, so a sound
     // reaches the monitor about when a speaker would play it.
     m_parec.start("parec", {"--device=" + server.monitor(), "--format=s16le", "--rate=" + QString::number(kRate),
-                               "--channels=1", "--raw", "--latency-msec=50"});
+                               "--channels=1", "--raw", "--latency-msec=20"});
     if (!m_parec.waitForStarted(5000)) {
         m_failure = "parec did not start: " + m_parec.errorString();
         return;
