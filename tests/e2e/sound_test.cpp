@@ -228,15 +228,18 @@ protected:
             GTEST_SKIP() << "cannot record the PulseAudio sink: " << probe->failure().toStdString();
     }
 
-    // The sound files and the settings of a game at the first level.
-    void writeFiles(bool soundOn)
+    // The sound files and the settings of a game at the first level, in the
+    // program's folder.
+    void writeFiles(bool soundOn) { writeFiles(soundOn, folder.path()); }
+    static void writeFiles(bool soundOn, const std::filesystem::path& programFolder)
     {
-        std::filesystem::create_directory(file("snds"));
-        testing_support::WriteToneWav(file("snds") / "fire.wav", {{kHertz[kShotHigh], kShotHighMs}, {kHertz[kShotLow], kShotLowMs}});
-        testing_support::WriteToneWav(file("snds") / "explode.wav", {{kHertz[kExplosion], 400}});
-        testing_support::WriteToneWav(file("snds") / "intro.wav", {{kHertz[kBonus], 300}});
-        WriteFile(file("morvella.ini"), std::string("[options]\r\nsound=") + (soundOn ? "1" : "0") + "\r\nenemy=0\r\nplayer=0\r\n[Level]\r\nlevel=1\r\n");
-        WriteFile(file("TopScores.dat"), e2e::kCleared);
+        const std::filesystem::path sounds = programFolder / "snds";
+        std::filesystem::create_directory(sounds);
+        testing_support::WriteToneWav(sounds / "fire.wav", {{kHertz[kShotHigh], kShotHighMs}, {kHertz[kShotLow], kShotLowMs}});
+        testing_support::WriteToneWav(sounds / "explode.wav", {{kHertz[kExplosion], 400}});
+        testing_support::WriteToneWav(sounds / "intro.wav", {{kHertz[kBonus], 300}});
+        WriteFile(programFolder / "morvella.ini", std::string("[options]\r\nsound=") + (soundOn ? "1" : "0") + "\r\nenemy=0\r\nplayer=0\r\n[Level]\r\nlevel=1\r\n");
+        WriteFile(programFolder / "TopScores.dat", e2e::kCleared);
     }
 
     // A game of the Executioner: one shot a press, twenty in the magazine.
@@ -244,8 +247,10 @@ protected:
     {
         game.setEnvironment(pulse.clientEnvironment());
         const QString main = startToMainWindow(false);
-        if (main.isEmpty())
-            return {};
+        return main.isEmpty() ? main : newExecutionerGame(main);
+    }
+    QString newExecutionerGame(const QString& main)
+    {
         newGame(main, 144);
         Pause(300ms);
         return main;
@@ -373,6 +378,32 @@ TEST_F(Sound, FiringsAndExplosionsReachTheSpeakers)
     x.key(main, "alt+f e");
     EXPECT_FALSE(game.running(3000ms));
     EXPECT_TRUE(game.output().isEmpty()) << "no console noise: " << game.output().toStdString();
+}
+
+TEST_F(Sound, SoundsInAProgramFolderNamedInLatin1AreHeard)
+{
+    const std::filesystem::path latin1 = folder.path() / "caf\xE9";
+    std::filesystem::create_directory(latin1);
+    writeFiles(true, latin1);
+    e2e::Game latin {x, latin1};
+    latin.setEnvironment(pulse.clientEnvironment());
+    ASSERT_TRUE(latin.start({folder.path() / "morvella-link", folder.path(), {}}));
+    const auto splash = x.waitForWindow("Morvella");
+    ASSERT_TRUE(splash);
+    const QString main = passSplash(*splash);
+    ASSERT_FALSE(main.isEmpty());
+    newExecutionerGame(main);
+    x.focus(main);
+
+    auto recording = record();
+    ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
+    press();
+    Pause(900ms);
+    const std::vector<Window> windows = Listen(recording->samples());
+    EXPECT_EQ(Starts(Stretches(windows), kShotHigh), 1) << "one firing, one shot sound: " << Transcript(windows);
+    x.key(main, "alt+f e");
+    EXPECT_FALSE(latin.running(3000ms));
+    EXPECT_TRUE(latin.output().isEmpty()) << "no console noise: " << latin.output().toStdString();
 }
 
 TEST_F(Sound, WithSoundOffNothingIsPlayedAndNoSoundFileOpened)
