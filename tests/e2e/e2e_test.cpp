@@ -214,26 +214,15 @@ TEST_P(PlayToTheEnd, GameOverEntersTheTable)
     // Fly to and fro with the guns firing until the enemies have rammed the
     // ship to pieces.
     x.keyDown(main, "space");
-    std::optional<QString> over;
     QElapsedTimer timer;
     timer.start();
     bool shot = false;
-    for (int sweep = 0; !over && timer.elapsed() < 150000; ++sweep) {
-        const char* key = sweep % 2 ? "Left" : "Right";
-        x.keyDown(main, key);
-        for (int i = 0; i < 10 && !over; ++i) {
-            Pause(50ms);
-            for (const QString& window : x.findWindows("Morvella")) {
-                if (window != main)
-                    over = window;
-            }
-        }
-        x.keyUp(main, key);
+    const std::optional<QString> over = flyUntilOtherWindow(main, 150s, [&] {
         if (!shot && timer.elapsed() > 1500) {
             SaveScreenshot(x.screenshot(main), std::string("playing-") + run.name);
             shot = true;
         }
-    }
+    });
     x.keyUp(main, "space");
     ASSERT_TRUE(over) << "the game ends";
     SaveScreenshot(x.screenshot(*over), std::string("game-over-") + run.name);

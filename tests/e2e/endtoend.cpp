@@ -100,6 +100,35 @@ void EndToEnd::newGame(const QString& main, int shipButtonLeft)
     ASSERT_TRUE(x.waitForNoWindow("Choose Your Ship"));
 }
 
+std::optional<QString> EndToEnd::otherWindow(const QString& main) const
+{
+    for (const QString& window : x.findWindows("Morvella")) {
+        if (window != main)
+            return window;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> EndToEnd::flyUntilOtherWindow(const QString& main, std::chrono::milliseconds timeout,
+    const std::function<void()>& afterSweep) const
+{
+    std::optional<QString> other;
+    QElapsedTimer timer;
+    timer.start();
+    for (int sweep = 0; !other && timer.elapsed() < timeout.count(); ++sweep) {
+        const char* key = sweep % 2 ? "Left" : "Right";
+        x.keyDown(main, key);
+        for (int i = 0; i < 10 && !other; ++i) {
+            Pause(50ms);
+            other = otherWindow(main);
+        }
+        x.keyUp(main, key);
+        if (afterSweep)
+            afterSweep();
+    }
+    return other;
+}
+
 QImage ShotsPanel(const QImage& main, int clientTop)
 {
     return main.copy(424 + 15, clientTop + 228 + 16, 111, 44);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace e2e {
@@ -44,6 +45,14 @@ protected:
     int clientTop(const QImage& main) const;
 
     QImage playField(const QString& main) const;
+
+    // A window titled "Morvella" other than the main window, such as a
+    // message box, if one is there.
+    std::optional<QString> otherWindow(const QString& main) const;
+    // Flies the ship to and fro, half a second each way, until such a window
+    // (the game over) comes or timeout has passed; afterSweep runs after each way.
+    std::optional<QString> flyUntilOtherWindow(const QString& main, std::chrono::milliseconds timeout,
+        const std::function<void()>& afterSweep = {}) const;
 
     void newGame(const QString& main, int shipButtonLeft);
 

@@ -89,11 +89,8 @@ TEST_F(EndToEnd, AFileSizeLimitFailsTheSaveAndNotTheGame)
     x.click(*high, {8 + 44, 288 + 12});
     std::optional<QString> box;
     for (int i = 0; i < 100 && !box; ++i) {
-        for (const QString& window : x.findWindows("Morvella")) {
-            if (window != main)
-                box = window;
-        }
         Pause(50ms);
+        box = otherWindow(main);
     }
     ASSERT_TRUE(box) << "a message box tells of the failed save";
     x.key(*box, "Return");

@@ -208,21 +208,7 @@ TEST_F(EndToEnd, AGameThatEndsWhileOptionsIsOpenStaysOver)
     newGame(main, 8); // the Speeder: the weakest hull
 
     // Fly to and fro into the enemies until the game-over box comes.
-    std::optional<QString> over;
-    QElapsedTimer timer;
-    timer.start();
-    for (int sweep = 0; !over && timer.elapsed() < 120000; ++sweep) {
-        const char* key = sweep % 2 ? "Left" : "Right";
-        x.keyDown(main, key);
-        for (int i = 0; i < 10 && !over; ++i) {
-            Pause(50ms);
-            for (const QString& window : x.findWindows("Morvella")) {
-                if (window != main)
-                    over = window;
-            }
-        }
-        x.keyUp(main, key);
-    }
+    const std::optional<QString> over = flyUntilOtherWindow(main, 120s);
     ASSERT_TRUE(over) << "the game ends";
     x.key(*over, "Return");
     if (const auto prompt = x.waitForWindow("High Score!! :)", 2s)) {

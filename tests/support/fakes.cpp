@@ -6,43 +6,17 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
-void WriteToneWav(const std::filesystem::path& file, int milliseconds)
-{
-    const std::uint32_t rate = 22050;
-    const std::uint32_t samples = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
-    const std::uint32_t dataBytes = samples * 2;
-    std::ofstream out(file, std::ios::binary);
-    auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    put32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(rate);
-    put32(rate * 2);
-    put16(2);
-    put16(16);
-    out.write("data", 4);
-    put32(dataBytes);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        put16(static_cast<std::uint16_t>((i / 25) % 2 ? 8000 : -8000));
-}
+namespace {
 
-void WriteToneWav(const std::filesystem::path& file, const std::vector<Note>& notes)
+constexpr std::uint32_t kWavRate = 22050;
+
+// A mono 16-bit PCM WAV file of the samples.
+void WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>& samples)
 {
-    constexpr std::uint32_t rate = 22050;
-    constexpr double amplitude = 12000;
-    std::vector<std::int16_t> samples;
-    for (const Note& note : notes) {
-        const std::uint32_t count = rate * static_cast<std::uint32_t>(note.milliseconds) / 1000;
-        for (std::uint32_t i = 0; i < count; ++i)
-            samples.push_back(static_cast<std::int16_t>(amplitude * std::sin(2 * M_PI * note.hertz * i / rate)));
-    }
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::ofstream out(file, std::ios::binary);
     auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -53,13 +27,35 @@ void WriteToneWav(const std::filesystem::path& file, const std::vector<Note>& no
     put32(16);
     put16(1);
     put16(1);
-    put32(rate);
-    put32(rate * 2);
+    put32(kWavRate);
+    put32(kWavRate * 2);
     put16(2);
     put16(16);
     out.write("data", 4);
     put32(dataBytes);
     out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+}
+
+} // namespace
+
+void WriteToneWav(const std::filesystem::path& file, int milliseconds)
+{
+    std::vector<std::int16_t> samples(kWavRate * static_cast<std::uint32_t>(milliseconds) / 1000);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>((i / 25) % 2 ? 8000 : -8000);
+    WriteWav(file, samples);
+}
+
+void WriteToneWav(const std::filesystem::path& file, const std::vector<Note>& notes)
+{
+    constexpr double amplitude = 12000;
+    std::vector<std::int16_t> samples;
+    for (const Note& note : notes) {
+        const std::uint32_t count = kWavRate * static_cast<std::uint32_t>(note.milliseconds) / 1000;
+        for (std::uint32_t i = 0; i < count; ++i)
+            samples.push_back(static_cast<std::int16_t>(amplitude * std::sin(2 * M_PI * note.hertz * i / kWavRate)));
+    }
+    WriteWav(file, samples);
 }
 
 TempFolder::TempFolder()
