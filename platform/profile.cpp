@@ -65,7 +65,6 @@ enum class LineKind { Comment, Section, Entry, Other };
 
 // One line of the file that is not blank, as offsets into its text.
 struct Line {
-    std::size_t end = 0;        // end of its content, before the line end
     std::size_t next = 0;       // first byte of the following line
     LineKind kind = LineKind::Other;
     std::string_view name;      // section name or key
@@ -120,7 +119,6 @@ public:
             return false;
         const TextLine span = LineAt(m_text, m_at);
         line = Line {};
-        line.end = span.end;
         line.next = span.next;
         classify(Trim(m_text.substr(m_at, span.end - m_at)), line);
         m_at = span.next;

@@ -44,8 +44,6 @@ bool IsBarLevel(int value)
 OptionsDialog::OptionsDialog(game::Game& game, std::filesystem::path settingsFile, QWidget* parent)
     : QDialog(parent, platform::kDialogNoControlBox)
     , m_game(game)
-    , m_state(game.state)
-    , m_tmrGame(game.tmrGame)
     , m_settingsFile(std::move(settingsFile))
 {
     setObjectName("frmOptions");
@@ -98,19 +96,19 @@ void OptionsDialog::Open()
 {
     // Pause a running game. One already paused by "&Pause" stays the main
     // window's to resume.
-    if (!m_state.Paused && m_tmrGame.isEnabled()) {
-        m_state.Paused = true;
+    if (!m_game.state.Paused && m_game.tmrGame.isEnabled()) {
+        m_game.state.Paused = true;
         m_pausedByOptions = true;
-        m_tmrGame.setEnabled(false);
+        m_game.tmrGame.setEnabled(false);
     }
 
-    m_chkEnemy->setChecked(m_state.EnemyCollisions);
-    m_chkSound->setChecked(m_state.SoundOn);
-    m_chkPlayer->setChecked(m_state.PlayerCollisions);
+    m_chkEnemy->setChecked(m_game.state.EnemyCollisions);
+    m_chkSound->setChecked(m_game.state.SoundOn);
+    m_chkPlayer->setChecked(m_game.state.PlayerCollisions);
     // 0 on a first run, or a hand-edited level, cannot stand on the bar.
-    SetLevelBar(IsBarLevel(m_state.StartLevel) ? m_state.StartLevel : kMinLevel);
+    SetLevelBar(IsBarLevel(m_game.state.StartLevel) ? m_game.state.StartLevel : kMinLevel);
     // Last, so that the label shows the level also when the bar cannot.
-    m_lblLevel->setText(LevelCaption(m_state.StartLevel));
+    m_lblLevel->setText(LevelCaption(m_game.state.StartLevel));
 
     show();
     raise();
@@ -132,10 +130,10 @@ void OptionsDialog::showLevel(int value)
 
 void OptionsDialog::cmdOkClick()
 {
-    m_state.SoundOn = m_chkSound->isChecked();
-    m_state.EnemyCollisions = m_chkEnemy->isChecked();
-    m_state.StartLevel = static_cast<std::int16_t>(m_lvlScroll->value());
-    m_state.PlayerCollisions = m_chkPlayer->isChecked();
+    m_game.state.SoundOn = m_chkSound->isChecked();
+    m_game.state.EnemyCollisions = m_chkEnemy->isChecked();
+    m_game.state.StartLevel = static_cast<std::int16_t>(m_lvlScroll->value());
+    m_game.state.PlayerCollisions = m_chkPlayer->isChecked();
     // A failed write goes unnoticed: the settings hold for this run, and the
     // next run reads what the file still holds.
     WriteSettings(m_chkSound->isChecked(), m_chkEnemy->isChecked(), m_chkPlayer->isChecked(), m_lvlScroll->value(),
@@ -152,8 +150,8 @@ void OptionsDialog::done(int result)
     // may have ended since: a finished game never ticks again.
     if (m_pausedByOptions) {
         if (game::GameInProgress(m_game))
-            m_tmrGame.setEnabled(true);
-        m_state.Paused = false;
+            m_game.tmrGame.setEnabled(true);
+        m_game.state.Paused = false;
         m_pausedByOptions = false;
     }
     QDialog::done(result);

@@ -63,9 +63,7 @@ private:
     void showLevel(int value);
     void cmdOkClick();
 
-    game::Game& m_game;
-    game::GameState& m_state;
-    platform::Timer& m_tmrGame;
+    game::Game& m_game; // its state, and tmrGame, which this dialog pauses and resumes
     std::filesystem::path m_settingsFile;
     bool m_pausedByOptions = false;
 
