@@ -89,7 +89,7 @@ void HighScoreBoard::fill(HighScoreWindow& window) const
 {
     for (int row = 0; row < kHighRows; ++row) {
         const game::HighScoreEntry& entry = m_state.HighScores[static_cast<std::size_t>(row)];
-        window.lblName(row).setText(QString::fromStdString(entry.Name));
+        window.lblName(row).setText(QString::fromStdString(ShownName(entry.Name)));
         window.lblLevel(row).setText(QString::number(entry.Level));
         window.lblScore(row).setText(QString::number(entry.Score));
     }

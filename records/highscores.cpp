@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "platform/textlines.h"
 
 #include <algorithm>
@@ -42,16 +43,47 @@ std::string TakeField(std::string& line, Assign assign)
     return line;
 }
 
-// Control characters become blanks, so that no name can end a line early.
-std::string Sanitised(std::string_view name)
+// Characters that would end a name's row early, hide it or turn it around
+// count as blanks: control characters (bytes below 0x20, and 0x7F) and, in a
+// UTF-8 name, the line and paragraph separators and the bidirectional
+// embeddings, overrides and isolates. Windows-1252 has none of the latter.
+bool BreaksTheRow(char32_t c)
 {
-    std::string text(name);
-    for (char& c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            c = ' ';
+    return c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// In valid UTF-8, the lead byte 0xE2 starts a character of three bytes from
+// U+2000 to U+2FFF.
+bool BreaksTheRowAt(std::string_view utf8, std::size_t i)
+{
+    if (static_cast<unsigned char>(utf8[i]) != 0xE2 || utf8.size() - i < 3)
+        return false;
+    const auto second = static_cast<unsigned char>(utf8[i + 1]);
+    const auto third = static_cast<unsigned char>(utf8[i + 2]);
+    return BreaksTheRow(0x2000 | static_cast<char32_t>(((second & 0x3F) << 6) | (third & 0x3F)));
+}
+
+std::string Blanked(std::string_view name, bool utf8)
+{
+    std::string text;
+    text.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            text += ' ';
+        } else if (utf8 && BreaksTheRowAt(name, i)) {
+            text += ' ';
+            i += 2;
+        } else {
+            text += name[i];
+        }
     }
     return text;
+}
+
+std::string Sanitised(std::string_view name)
+{
+    return Blanked(name, platform::IsUtf8(name));
 }
 
 // Nothing but blanks, or nothing at all: written, and from then on held, as "None".
@@ -84,8 +116,17 @@ std::string Readable(std::string_view trimmed)
 // The name as the writer writes it.
 std::string WrittenName(std::string_view name)
 {
-    const std::string sanitised = Sanitised(name);
-    return IsNoName(sanitised) ? std::string("None") : Readable(TrimTrailingBlank(sanitised));
+    const bool utf8 = platform::IsUtf8(name);
+    const std::string sanitised = Blanked(name, utf8);
+    if (IsNoName(sanitised))
+        return "None";
+    std::string trimmed = TrimTrailingBlank(sanitised);
+    // A Windows-1252 name keeps its bytes, unless it needs a no-break space
+    // or a typographic apostrophe: then it is written as UTF-8, since their
+    // UTF-8 bytes could join with its own into other characters.
+    if (!utf8 && (trimmed.find(' ') != std::string::npos || trimmed.front() == '\''))
+        trimmed = platform::TextAsUtf8(trimmed);
+    return Readable(trimmed);
 }
 
 } // namespace
@@ -114,6 +155,11 @@ std::string NextField(std::string& line, std::int32_t& destination)
         if (const std::optional<std::int32_t> number = platform::ToInt32(field))
             destination = *number;
     });
+}
+
+std::string ShownName(std::string_view name)
+{
+    return Blanked(platform::TextAsUtf8(name), true);
 }
 
 std::filesystem::path TopScoresPath(const std::filesystem::path& programFolder)

@@ -5,19 +5,24 @@
 // The file is plain 8-bit text, ten lines best first, each "name level score"
 // with single blanks and ended by CR LF; names are kept as the bytes the name
 // prompt gives (UTF-8). The reader splits each line with NextField, which
-// leaves one trailing blank on the name it reads back.
+// leaves one trailing blank on the name it reads back. A name read from the
+// file is kept as its bytes; one that is no valid UTF-8 shows as
+// Windows-1252, as other programs may have written it.
 //
 // The writer writes every name so that it reads back with its own level and
 // score and looks the same in the table:
-// - Control characters (bytes below 0x20, and 0x7F) become blanks, so a
-//   pasted line break cannot split the file into extra lines.
+// - Control characters (bytes below 0x20, and 0x7F), and in UTF-8 the line
+//   and paragraph separators and the bidirectional controls, become blanks,
+//   both in the file and in the table: a pasted line break cannot split the
+//   file into extra lines, nor a name hide or reverse itself in its row.
 // - Trailing blanks go: a second one would read back as a field of its own,
 //   and the level would be taken for the score. A name of nothing but blanks
 //   is written, and from then on held in the table, as "None", like an empty
 //   one.
 // - The reader splits at the first blank and reads a leading apostrophe as a
 //   quote, so a blank inside a name is written as a no-break space and a
-//   leading apostrophe as a typographic one. The writer never quotes.
+//   leading apostrophe as a typographic one (a Windows-1252 name that needs
+//   either is then written as UTF-8). The writer never quotes.
 //
 // The reader takes lines ended by CR LF, LF or a lone CR (platform/textlines.h),
 // at most ten, and never reads more of the file than it can use: at most
@@ -58,6 +63,10 @@ std::string TrimTrailingBlank(std::string_view text);
 std::string NextField(std::string& line, std::string& destination);
 std::string NextField(std::string& line, std::int16_t& destination);
 std::string NextField(std::string& line, std::int32_t& destination);
+
+// A name as the table shows it: UTF-8, with every character that counts as
+// a blank shown as one.
+std::string ShownName(std::string_view name);
 
 std::filesystem::path TopScoresPath(const std::filesystem::path& programFolder);
 
