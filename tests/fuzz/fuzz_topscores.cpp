@@ -1,11 +1,14 @@
 // The top-scores reader and the field splitter on arbitrary bytes. Besides
 // crashes it checks what must hold for every input: no name holds a line end,
-// the splitter only ever shortens the line from the front, the writer always
-// writes exactly ten lines, every name the writer keeps intact (no blank, no
-// leading apostrophe) reads back with its level and score, and any name
-// typed at the prompt, entered and saved by AddHighScore, reads back from
-// the file with its own level and score and looks the same.
+// no name shows with anything that breaks or turns its row, the splitter only
+// ever shortens the line from the front, the writer always writes exactly ten
+// lines, every name the writer keeps intact (no blank, no leading apostrophe)
+// reads back with its level and score and looks the same, a Windows-1252 name
+// that needs no change keeps its bytes, and any name typed at the prompt,
+// entered and saved by AddHighScore, reads back from the file with its own
+// level and score and looks the same.
 
+#include "platform/text.h"
 #include "records/highscores.h"
 
 #include <algorithm>
@@ -39,6 +42,72 @@ void CheckSplit(const std::string& original, Destination destination)
         "the rest is the end of the line");
 }
 
+// The UTF-8 of the characters that must not reach a row: line and paragraph
+// separators and the bidirectional embeddings, overrides and isolates.
+constexpr std::string_view kRowBreakers[] = {"\u2028", "\u2029", "\u202A", "\u202B", "\u202C", "\u202D", "\u202E",
+    "\u2066", "\u2067", "\u2068", "\u2069"};
+
+std::size_t RowBreakerAt(std::string_view utf8, std::size_t i)
+{
+    for (const std::string_view breaker : kRowBreakers) {
+        if (utf8.substr(i, breaker.size()) == breaker)
+            return breaker.size();
+    }
+    return 0;
+}
+
+// How a name looks in the table: read as UTF-8 or else as Windows-1252;
+// control characters, separators, bidirectional controls and no-break spaces
+// look like blanks, a typographic apostrophe at the start like a plain one,
+// trailing blanks like nothing, and a name of nothing but blanks is "None".
+std::string Looks(std::string_view name)
+{
+    const std::string text = platform::TextAsUtf8(name);
+    std::string looks;
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t breaker = RowBreakerAt(text, i)) {
+            looks += ' ';
+            i += breaker;
+        } else if (text.compare(i, 2, "\xC2\xA0") == 0) {
+            looks += ' ';
+            i += 2;
+        } else if (i == 0 && text.compare(0, 3, "\xE2\x80\x99") == 0) {
+            looks += '\'';
+            i += 3;
+        } else {
+            const auto byte = static_cast<unsigned char>(text[i++]);
+            looks += byte < 0x20 || byte == 0x7F ? ' ' : static_cast<char>(byte);
+        }
+    }
+    looks.erase(looks.find_last_not_of(' ') + 1);
+    return looks.empty() ? "None" : looks;
+}
+
+void CheckShown(std::string_view name)
+{
+    const std::string shown = records::ShownName(name);
+    Require(platform::IsUtf8(shown), "a name shows as UTF-8");
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(shown[i]);
+        Require(byte >= 0x20 && byte != 0x7F, "no control character shows");
+        Require(RowBreakerAt(shown, i) == 0, "no separator or bidirectional control shows");
+    }
+    Require(Looks(shown) == Looks(name), "a name shows as it looks");
+}
+
+// A name of Windows-1252 bytes that the writer need not change: nothing
+// below a blank but the reader's one trailing blank, and no leading apostrophe.
+bool IsPlainWindows1252(std::string_view name)
+{
+    if (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    return !name.empty() && name.front() != '\'' && !platform::IsUtf8(name)
+        && std::none_of(name.begin(), name.end(), [](char c) {
+               const auto byte = static_cast<unsigned char>(c);
+               return byte <= 0x20 || byte == 0x7F;
+           });
+}
+
 void CheckRoundTrip(const records::HighScoreTable& table)
 {
     const std::string text = records::TopScoresText(table);
@@ -58,11 +127,15 @@ void CheckRoundTrip(const records::HighScoreTable& table)
         Require(line.size() >= expectedTail.size() && line.substr(line.size() - expectedTail.size()) == expectedTail,
             "a line ends in level and score");
         const std::string_view name = line.substr(0, line.size() - expectedTail.size());
+        if (IsPlainWindows1252(table[i].Name))
+            Require(table[i].Name.compare(0, name.size(), name) == 0 && table[i].Name.size() - name.size() <= 1,
+                "a Windows-1252 name keeps its bytes");
         if (name.find(' ') != std::string_view::npos || (!name.empty() && name.front() == '\''))
             continue;
         if (name.size() + 1 > records::kMaxLineBytes)
             continue;
         Require(readBack[i].Name == std::string(name) + " ", "the name reads back");
+        Require(Looks(readBack[i].Name) == Looks(table[i].Name), "the name looks the same");
         Require(readBack[i].Level == table[i].Level, "the level reads back");
         Require(readBack[i].Score == table[i].Score, "the score reads back");
     }
@@ -81,28 +154,6 @@ public:
 private:
     std::string m_name;
 };
-
-// How a name looks in the table: control characters and no-break spaces look
-// like blanks, a typographic apostrophe at the start like a plain one,
-// trailing blanks like nothing, and a name of nothing but blanks is "None".
-std::string Looks(std::string_view name)
-{
-    std::string looks;
-    for (std::size_t i = 0; i < name.size();) {
-        if (name.substr(i, 2) == "\xC2\xA0") {
-            looks += ' ';
-            i += 2;
-        } else if (i == 0 && name.substr(0, 3) == "\xE2\x80\x99") {
-            looks += '\'';
-            i += 3;
-        } else {
-            const auto byte = static_cast<unsigned char>(name[i++]);
-            looks += byte < 0x20 || byte == 0x7F ? ' ' : static_cast<char>(byte);
-        }
-    }
-    looks.erase(looks.find_last_not_of(' ') + 1);
-    return looks.empty() ? "None" : looks;
-}
 
 // A folder of its own for the saved table, in memory where the machine has
 // one, so that every run does not wait for a disk; removed at the end.
@@ -174,6 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const game::HighScoreEntry& entry : table) {
         Require(entry.Name.find_first_of("\r\n") == std::string::npos, "no line end in a name");
         Require(entry.Name.size() <= records::kMaxLineBytes, "a name fits in a line");
+        CheckShown(entry.Name);
     }
 
     const std::string firstLine(bytes.substr(0, std::min<std::size_t>(bytes.find_first_of("\r\n"), 512)));

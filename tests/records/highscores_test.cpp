@@ -133,6 +133,27 @@ TEST(TopScoresText, WritesNamesTheWayTheFormatNeeds)
         {"a\tb\x7F", "a\xC2\xA0" "b", false},
         {"\n", "None", true},
         {std::string(1, '\0'), "None", true},
+        {"a\fb\vc", "a\xC2\xA0" "b\xC2\xA0" "c", false},
+        // Line and paragraph separators and bidirectional controls are blanks
+        // too, so no name hides or reverses itself in its row.
+        {"WW\u2028WW", "WW\xC2\xA0" "WW", false},
+        {"\u202ERLO-attack", "\xC2\xA0" "RLO-attack", false},
+        {"Cy\u2029", "Cy", false},
+        {"\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069", "None", true},
+        // Their neighbours are characters like any other.
+        {"a\u2027b\u202Fc\u2065d\u206Ae\u2030", "a\u2027b\u202Fc\u2065d\u206Ae\u2030", false},
+        // A Windows-1252 name keeps its bytes, which are no separators even
+        // where they look like one in UTF-8...
+        {"Jos\xE9", "Jos\xE9", false},
+        {"Jos\xE9 ", "Jos\xE9", false},
+        {"\xE9\xE2\x80\xA8", "\xE9\xE2\x80\xA8", false},
+        {"\xE9\t", "\xE9", false},
+        // ...unless it needs a no-break space or a typographic apostrophe:
+        // then all of it is written as UTF-8, since their bytes could join
+        // its own ("\xC2" and a no-break space would make one character).
+        {"Jos\xE9 Ann", "Jos\xC3\xA9\xC2\xA0" "Ann", false},
+        {"\xC2 x", "\xC3\x82\xC2\xA0" "x", false},
+        {"'Jos\xE9", "\xE2\x80\x99" "Jos\xC3\xA9", false},
     };
     for (const Case& c : cases) {
         HighScoreTable table = Filled(Entry("x", 0, 0));
@@ -340,6 +361,51 @@ TEST(ReadTopScores, ClearedFileReadsAsTenNoneEntries)
     EXPECT_EQ(Rows(table), std::vector<Row>(10, Row("None ", 0, 0)));
 }
 
+TEST(ShownName, ShowsEveryNameOnOneLineInTheOrderWritten)
+{
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Ann ", "Ann "},
+        {"Zo\xC3\xAB ", "Zo\xC3\xAB "},
+        {"<b>Ann</b> ", "<b>Ann</b> "},
+        {"WW\u2028WW ", "WW WW "},
+        {"\u202ERLO-attack ", " RLO-attack "},
+        {"a\u2029b\fc\vd\te\x7F", "a b c d e "},
+        {"\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069", "        "},
+        {"a\u2027b\u202Fc\u206A", "a\u2027b\u202Fc\u206A"},
+        {"\xC2\xA0x", "\xC2\xA0x"},
+        // No valid UTF-8: the Western Windows code page, whose letters hold no
+        // separator.
+        {"Jos\xE9 ", "Jos\xC3\xA9 "},
+        {"\x80 \x93" "Ace\x94", "\xE2\x82\xAC \xE2\x80\x9C" "Ace\xE2\x80\x9D"},
+        {"\xE9\t\xE2\x80\xA8", "\xC3\xA9 \xC3\xA2\xE2\x82\xAC\xC2\xA8"},
+        {"\x81\x8D\x8F\x90\x9D", "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(records::ShownName(c.name), c.shown) << c.name;
+}
+
+TEST(ReadTopScores, AWindows1252TableShowsItsLettersAndIsWrittenBackAsItsBytes)
+{
+    const std::string file = "Jos\xE9 4 700\r\nM\xFCller 3 525\r\n\x80uro 2 350\r\n\xC7" "a\x92va 1 100\r\n"
+                             "Zo\xC3\xAB 1 90\r\n"
+        + Repeat("None 0 0\r\n", 5);
+    testing_support::TempFolder folder;
+    WriteBytes(TopScoresPath(folder.path()), file);
+    HighScoreTable table = Filled(kHeld);
+    ASSERT_TRUE(ReadTopScores(table, TopScoresPath(folder.path())).ok());
+
+    EXPECT_EQ(table[0].Name, "Jos\xE9 ");
+    const std::string shown[] = {"Jos\xC3\xA9 ", "M\xC3\xBCller ", "\xE2\x82\xAC" "uro ", "\xC3\x87" "a\xE2\x80\x99va ",
+        "Zo\xC3\xAB ", "None "};
+    for (std::size_t i = 0; i < std::size(shown); ++i)
+        EXPECT_EQ(records::ShownName(table[i].Name), shown[i]) << "entry " << i;
+    EXPECT_EQ(TopScoresText(table), file);
+}
+
 struct GameEnd {
     std::int32_t score;
     std::int16_t level;
@@ -473,6 +539,7 @@ TEST(AddHighScore, StoresTheNameAsTypedOrNone)
         {"trailing blanks", std::string("Cy  "), "Cy  ", "Cy 3 525"},
         {"held as typed", std::string(" Cy"), " Cy", "\xC2\xA0" "Cy 3 525"},
         {"line break", std::string("Cy\nEve 9 99999"), "Cy\nEve 9 99999", "Cy\xC2\xA0" "Eve\xC2\xA0" "9\xC2\xA0" "99999 3 525"},
+        {"separators only", std::string("\u2028\u202E\u2029"), "None", "None 3 525"},
     };
     for (const Case& c : cases) {
         testing_support::TempFolder folder;
@@ -508,6 +575,9 @@ TEST(AddHighScore, EveryNameReadsBackWithItsLevelAndScore)
         {"Cy\r\n", "Cy "},
         {"<u>Ann</u>", "<u>Ann</u> "},
         {"caf\xE9", "caf\xE9 "},
+        {"WW\u2028WW", "WW\xC2\xA0" "WW "},
+        {"\u202ERLO-attack\u2069", "\xC2\xA0" "RLO-attack "},
+        {"Cy\u2029Eve 9 99999", "Cy\xC2\xA0" "Eve\xC2\xA0" "9\xC2\xA0" "99999 "},
     };
     for (const Case& c : cases) {
         testing_support::TempFolder folder;

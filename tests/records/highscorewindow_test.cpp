@@ -156,6 +156,36 @@ TEST_F(HighScoreWindowTest, NamesShowAsTypedNeverAsMarkup)
     }
 }
 
+TEST_F(HighScoreWindowTest, NamesShowOnOneLineInTheOrderWrittenAndInTheirCodePage)
+{
+    struct Case {
+        std::string name; // as the file holds it
+        QString shown;
+    };
+    const Case cases[] = {
+        {"WW\u2028WW", QStringLiteral("WW WW ")},
+        {"\u202ERLO-attack", QStringLiteral(" RLO-attack ")},
+        {"a\u2029b\fc\vd", QStringLiteral("a b c d ")},
+        {"\u2067\u05D0\u2069x", QStringLiteral(" \u05D0 x ")},
+        {"Jos\xE9", QStringLiteral("Jos\u00E9 ")},
+        {"Zo\xC3\xAB", QStringLiteral("Zo\u00EB ")},
+        {"Bob", QStringLiteral("Bob ")},
+    };
+    std::string bytes;
+    for (const Case& c : cases)
+        bytes += c.name + " 1 100\r\n";
+    WriteBytes(file(), bytes);
+    ASSERT_TRUE(board.TryLoadHighScores().ok());
+    const int oneLine = window().lblName(static_cast<int>(std::size(cases)) - 1).sizeHint().height();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const QLabel& label = window().lblName(static_cast<int>(i));
+        EXPECT_EQ(label.text(), cases[i].shown) << cases[i].name;
+        EXPECT_EQ(label.sizeHint().height(), oneLine) << cases[i].name;
+    }
+    // What is shown is not what is kept: the file's bytes stay in the table.
+    EXPECT_EQ(state.HighScores[4].Name, "Jos\xE9 ");
+}
+
 TEST_F(HighScoreWindowTest, ALoadThatCreatesTheWindowLoadsAgainInsideItsLoad)
 {
     WriteBytes(file(), kAnnCyBobFile);
