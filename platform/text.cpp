@@ -35,7 +35,8 @@ QString FromWindows1252(std::string_view bytes)
 
 bool IsUtf8(std::string_view bytes)
 {
-    // A leading byte order mark is a character like any other here.
+    // A leading byte order mark is a character like any other here; only
+    // decoding the whole text tells whether an error was met.
     QStringDecoder decoder(QStringConverter::Utf8,
         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     const QString decoded = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
