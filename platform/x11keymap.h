@@ -16,8 +16,11 @@ namespace platform {
 
 class X11Keymap {
 public:
-    // Finds the keycodes of the game keys once; the connection stays the caller's.
+    // Finds the keycodes of the game keys; the connection stays the caller's.
     explicit X11Keymap(xcb_connection_t* connection);
+
+    // Finds them again, after the server has reported a new keyboard mapping.
+    void readMapping();
 
     // One round trip to the server. Every key reads up when the query fails.
     std::array<bool, kKeyCount> down() const;
