@@ -380,11 +380,12 @@ TEST_F(Keys, KeysPressedWhileNoTickRunsActNever)
         EXPECT_EQ(shotIcons(shot, top), 20) << "no shot";
         EXPECT_EQ(shipXOnScreen(main, "stopped-ship-" + what), 176) << "no step";
     };
-    auto openOptions = [&]() -> QString {
-        x.key(main, "ctrl+o");
-        const auto options = x.waitForWindow("Options");
-        EXPECT_TRUE(options);
-        return options.value_or(QString());
+    // Types keys into the window of that title once it shows; they close it.
+    auto typeInto = [&](const char* title, const char* keys) {
+        const auto window = x.waitForWindow(title);
+        ASSERT_TRUE(window) << title << " opens";
+        x.key(*window, keys);
+        EXPECT_TRUE(x.waitForNoWindow(title)) << title << " closes";
     };
 
     x.key(main, "ctrl+n");
@@ -407,39 +408,28 @@ TEST_F(Keys, KeysPressedWhileNoTickRunsActNever)
     expectAsItStood("taps-while-paused");
 
     // The focus starts on "Play Sounds": ticked twice, it is as it was.
-    if (const QString options = openOptions(); !options.isEmpty())
-        x.key(options, "space space Escape");
-    EXPECT_TRUE(x.waitForNoWindow("Options"));
+    x.key(main, "ctrl+o");
+    typeInto("Options", "space space Escape");
     expectAsItStood("play-sounds-twice-then-escape");
 
     // Four tabs to the level scroll bar.
-    if (const QString options = openOptions(); !options.isEmpty())
-        x.key(options, "Tab Tab Tab Tab Right Right Escape");
-    EXPECT_TRUE(x.waitForNoWindow("Options"));
+    x.key(main, "ctrl+o");
+    typeInto("Options", "Tab Tab Tab Tab Right Right Escape");
     expectAsItStood("level-bar-right-twice-then-escape");
 
     // Two tabs to "&Ok".
-    if (const QString options = openOptions(); !options.isEmpty())
-        x.key(options, "Tab Tab space");
-    EXPECT_TRUE(x.waitForNoWindow("Options"));
+    x.key(main, "ctrl+o");
+    typeInto("Options", "Tab Tab space");
     expectAsItStood("space-on-ok");
 
     x.key(main, "F3");
     x.key(main, "alt+f Right h");
-    if (const auto how = x.waitForWindow("How To Play"))
-        x.key(*how, "Prior Return");
-    else
-        ADD_FAILURE() << "How To Play did not open";
-    EXPECT_TRUE(x.waitForNoWindow("How To Play"));
+    typeInto("How To Play", "Prior Return");
     x.key(main, "F3");
     expectAsItStood("how-to-play-while-paused");
 
     x.key(main, "Prior");
-    if (const auto cheat = x.waitForWindow("Cheater!!!"))
-        x.key(*cheat, "Prior space Left x Return");
-    else
-        ADD_FAILURE() << "Page Up during the game opens the cheat prompt";
-    EXPECT_TRUE(x.waitForNoWindow("Cheater!!!"));
+    typeInto("Cheater!!!", "Prior space Left x Return");
     expectAsItStood("typed-into-the-cheat-prompt");
     quit(main);
 }

@@ -76,6 +76,12 @@ public:
         newGame();
         runTicks(10); // past the firing gap after the start
     }
+    records::OptionsDialog& optionsDuringAGame()
+    {
+        runningGame();
+        menu("options");
+        return *program.options();
+    }
 
     void runTicks(int count)
     {
@@ -164,25 +170,17 @@ INSTANTIATE_TEST_SUITE_P(Everywhere, KeysWhileStopped,
             0},
         StoppedCase {"SpaceTwiceOnPlaySoundsThenEscape",
             [](Latches& t) {
-                t.runningGame();
-                t.menu("options");
-                records::OptionsDialog& options = *t.program.options();
+                records::OptionsDialog& options = t.optionsDuringAGame();
                 Tap(options.chkSound(), Qt::Key_Space, 2);
                 Tap(options, Qt::Key_Escape);
             },
             0},
         StoppedCase {"SpaceOnOk",
-            [](Latches& t) {
-                t.runningGame();
-                t.menu("options");
-                Tap(Control(*t.program.options(), "cmdOk"), Qt::Key_Space);
-            },
+            [](Latches& t) { Tap(Control(t.optionsDuringAGame(), "cmdOk"), Qt::Key_Space); },
             0},
         StoppedCase {"RightTwiceOnTheLevelBarThenEscape",
             [](Latches& t) {
-                t.runningGame();
-                t.menu("options");
-                records::OptionsDialog& options = *t.program.options();
+                records::OptionsDialog& options = t.optionsDuringAGame();
                 Tap(options.lvlScroll(), Qt::Key_Right, 2);
                 Tap(options, Qt::Key_Escape);
             },
