@@ -5,8 +5,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
-#include <xcb/xcb.h>
-
 #include <optional>
 #include <utility>
 
@@ -127,10 +125,7 @@ bool KeyboardMonitor::nativeEventFilter(const QByteArray& eventType, void* messa
 {
     if (!m_keymap || eventType != "xcb_generic_event_t")
         return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    // The top bit marks an event that a client sent; a mapping is a mapping.
-    if ((event->response_type & 0x7f) == XCB_MAPPING_NOTIFY
-        && reinterpret_cast<const xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_KEYBOARD) {
+    if (m_keymap->announcesNewMapping(message)) {
         m_keymap->readMapping();
         m_keymapTaken.invalidate();
     }

@@ -23,6 +23,10 @@ constexpr std::array<std::array<xcb_keysym_t, 2>, kKeyCount> kKeysyms {{
     {XK_space, XK_space}, // no twin
 }};
 
+// XKB's event code carries its own event type in the second byte.
+constexpr std::uint8_t kXkbNewKeyboardNotify = 0;
+constexpr std::uint8_t kXkbMapNotify = 1;
+
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
@@ -35,7 +39,24 @@ using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 X11Keymap::X11Keymap(xcb_connection_t* connection)
     : m_connection(connection)
 {
+    constexpr char kXkb[] = "XKEYBOARD";
+    xcb_generic_error_t* error = nullptr;
+    const ReplyPtr<xcb_query_extension_reply_t> xkb(xcb_query_extension_reply(
+        m_connection, xcb_query_extension(m_connection, sizeof kXkb - 1, kXkb), &error));
+    std::free(error);
+    if (xkb && xkb->present)
+        m_xkbEvent = xkb->first_event;
     readMapping();
+}
+
+bool X11Keymap::announcesNewMapping(const void* xcbEvent) const
+{
+    const auto& event = *static_cast<const xcb_generic_event_t*>(xcbEvent);
+    // The top bit marks an event that a client sent; a mapping is a mapping.
+    const std::uint8_t type = event.response_type & 0x7f;
+    if (type == XCB_MAPPING_NOTIFY)
+        return reinterpret_cast<const xcb_mapping_notify_event_t&>(event).request == XCB_MAPPING_KEYBOARD;
+    return m_xkbEvent != 0 && type == m_xkbEvent && (event.pad0 == kXkbNewKeyboardNotify || event.pad0 == kXkbMapNotify);
 }
 
 void X11Keymap::readMapping()

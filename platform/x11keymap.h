@@ -19,7 +19,12 @@ public:
     // Finds the keycodes of the game keys; the connection stays the caller's.
     explicit X11Keymap(xcb_connection_t* connection);
 
-    // Finds them again, after the server has reported a new keyboard mapping.
+    // Whether an event from the server (an xcb_generic_event_t) announces a
+    // new keyboard mapping: the core MappingNotify, or XKB's new keyboard or
+    // new map. A client that uses XKB, as the toolkit does, hears of a
+    // setxkbmap only through XKB.
+    bool announcesNewMapping(const void* xcbEvent) const;
+    // Finds the keycodes again, after such an event.
     void readMapping();
 
     // One round trip to the server. Every key reads up when the query fails.
@@ -27,6 +32,7 @@ public:
 
 private:
     xcb_connection_t* m_connection;
+    std::uint8_t m_xkbEvent = 0; // the XKB extension's event code; 0 without it
     std::array<std::vector<std::uint8_t>, kKeyCount> m_keycodes;
 };
 

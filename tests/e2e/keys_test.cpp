@@ -356,6 +356,23 @@ TEST_F(Keys, SpaceFollowsANewKeyboardMapping)
     quit(main);
 }
 
+// A new keyboard through XKB, which is all the toolkit hears of it: other
+// keycodes for the same keys.
+TEST_F(Keys, TheArrowsFollowANewKeyboard)
+{
+    const QString main = playExecutioner();
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(x.run("setxkbmap", {"-keycodes", "xfree86", "-layout", "us"}))
+        << "setxkbmap (x11-xkb-utils) loads the old XFree86 keycodes, Left at 100 in place of 113";
+    Pause(300ms);
+    x.keyDown(main, "Left");
+    Pause(2000ms);
+    const int reached = shipXOnScreen(main, "new-keyboard-left");
+    x.keyUp(main, "Left");
+    EXPECT_EQ(reached, 6) << "Left held at its new keycode";
+    quit(main);
+}
+
 // Keys pressed while no tick runs: in the ship dialog before the first game,
 // in the paused main window, in Options, in How To Play, inside the cheat
 // prompt. Each time the game goes on as it stood: no cheat prompt, no shot,
