@@ -48,6 +48,7 @@ BENCHMARK(BM_FullFieldSrcCopy);
 class StillKeys final : public platform::KeyState {
 public:
     bool pressed(platform::Key key) override { return key == platform::Key::Left || key == platform::Key::Space; }
+    void setLatching(bool) override {}
 };
 
 class SteppingClock final : public platform::Clock {

@@ -35,6 +35,7 @@ public:
             stamps.push_back(Clock::now());
         return m_keyboard.pressed(key);
     }
+    void setLatching(bool on) override { m_keyboard.setLatching(on); }
     std::vector<Clock::time_point> stamps;
 
 private:

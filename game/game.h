@@ -58,18 +58,41 @@ struct HeadsUp {
     std::string lblLevel;                       // current level
 };
 
+// The game timer as the game switches it. The keyboard hears of every switch,
+// so that only a press made while the ticks run can act, and everyone who
+// starts the game again (a new game, the pause command, the options dialog,
+// the cheat prompt) drops what was pressed meanwhile without knowing of it.
+class GameTimer final : public platform::Timer {
+public:
+    GameTimer(platform::Timer& timer, platform::KeyState& keys)
+        : m_timer(timer)
+        , m_keys(keys)
+    {
+    }
+    void setEnabled(bool on) override
+    {
+        m_timer.setEnabled(on);
+        m_keys.setLatching(on);
+    }
+    bool isEnabled() const override { return m_timer.isEnabled(); }
+
+private:
+    platform::Timer& m_timer;
+    platform::KeyState& m_keys;
+};
+
 struct Game {
     Game(GameState& state_, Services services_, platform::Timer& tmrGame_, const assets::GamePictures& pictures_)
         : state(state_)
         , services(std::move(services_))
-        , tmrGame(tmrGame_)
+        , tmrGame(tmrGame_, services.keys)
         , pictures(pictures_)
     {
     }
 
     GameState& state;
     Services services;
-    platform::Timer& tmrGame; // the 20 ms game timer: one tick per event while it is on
+    GameTimer tmrGame; // the 20 ms game timer: one tick per event while it is on
     const assets::GamePictures& pictures;
     Screen screen;
     HeadsUp hud;

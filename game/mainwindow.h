@@ -66,7 +66,7 @@ public:
     void StartGame();
 
     Game& game() { return *m_game; }
-    platform::Timer& tmrGame() { return *m_tmrGame; }
+    platform::Timer& tmrGame() { return m_game->tmrGame; }
     ClientArea& clientArea() { return *m_client; }
 
 signals:

@@ -56,8 +56,14 @@ void ReadKeys(Game& g)
     if (keys.pressed(Key::Down) && fieldHeight > height + s.Player.Y + step)
         s.Player.Y += step;
     if (keys.pressed(Key::PageUp)) {
-        // Whatever the player types changes nothing.
+        // No tick runs while the prompt is up, and what is typed into it,
+        // Page Up and blanks included, is no game key once the timer is on
+        // again. Whatever the player types changes nothing.
+        const bool running = g.tmrGame.isEnabled();
+        g.tmrGame.setEnabled(false);
         g.services.dialogs.prompt("What cheat do you wish to use?", "Cheater!!!");
+        if (running)
+            g.tmrGame.setEnabled(true);
     }
     if (keys.pressed(Key::Space) && platform::elapsedMs(s.TimeNow[0], s.LastShot) > kFiringGapMs
         && s.ShotsFired < s.ShotCapacity) {

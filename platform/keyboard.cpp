@@ -17,6 +17,8 @@ namespace {
 // takes a fresh one, and so does a poll after the cheat prompt has closed.
 constexpr qint64 kKeymapLifeMs = 5;
 
+// The keypad's arrows and its Page Up come with Qt::KeypadModifier while
+// NumLock is off; they are the same game keys.
 std::optional<Key> gameKey(int qtKey)
 {
     switch (qtKey) {
@@ -58,6 +60,7 @@ KeyboardMonitor::KeyboardMonitor(xcb_connection_t* x)
     if (x)
         m_keymap = std::make_unique<X11Keymap>(x);
     QCoreApplication::instance()->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
     // Without the server's keymap, once another program takes the keyboard
     // we see no releases any more: forget every key, or the ship would fly on
     // by itself.
@@ -83,6 +86,14 @@ bool KeyboardMonitor::pressed(Key key)
     return std::exchange(m_latched[i], false) || down;
 }
 
+void KeyboardMonitor::setLatching(bool on)
+{
+    m_latching = on;
+    m_latched.fill(false);
+    // The next poll reads the keymap afresh, not one taken before the switch.
+    m_keymapTaken.invalidate();
+}
+
 void KeyboardMonitor::releaseAll()
 {
     m_down.fill(false);
@@ -100,7 +111,7 @@ bool KeyboardMonitor::eventFilter(QObject* watched, QEvent* event)
                 m_down[i] = type == QEvent::KeyPress;
                 // A bit, not a count: one press passes the filter again for
                 // every widget it propagates to.
-                if (type == QEvent::KeyPress)
+                if (type == QEvent::KeyPress && m_latching)
                     m_latched[i] = true;
             }
         }
@@ -108,6 +119,17 @@ bool KeyboardMonitor::eventFilter(QObject* watched, QEvent* event)
         releaseAll();
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool KeyboardMonitor::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (!m_keymap || eventType != "xcb_generic_event_t")
+        return false;
+    if (m_keymap->announcesNewMapping(message)) {
+        m_keymap->readMapping();
+        m_keymapTaken.invalidate();
+    }
+    return false;
 }
 
 } // namespace platform

@@ -4,10 +4,13 @@
 // keys are down at each poll, whichever window has the focus; elsewhere (the
 // offscreen platform, Wayland) our own key events keep one bit per game key,
 // cleared when the program loses the keyboard. Either way an application-wide
-// event filter latches every press, so a tap between two polls still counts.
+// event filter latches every press made while the game timer runs, so a tap
+// between two polls still counts. When the server reports a new keyboard
+// mapping, the game keys' keycodes are looked up again.
 
 #include "platform/keystate.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QObject>
 
@@ -20,7 +23,7 @@ namespace platform {
 
 class X11Keymap;
 
-class KeyboardMonitor final : public QObject, public KeyState {
+class KeyboardMonitor final : public QObject, public KeyState, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     // Watches every key event of the application from now on, and reads the
@@ -32,9 +35,14 @@ public:
     ~KeyboardMonitor() override;
 
     bool pressed(Key key) override;
+    void setLatching(bool on) override;
     // Forgets which keys our own events left down; the latches stay, since
     // those presses did happen.
     void releaseAll();
+
+    // Sees every event from the X server and takes none: a new keyboard
+    // mapping has the keycodes looked up again.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,6 +50,8 @@ protected:
 private:
     std::array<bool, kKeyCount> m_down {};
     std::array<bool, kKeyCount> m_latched {};
+    // The game timer is off until the first game starts.
+    bool m_latching = false;
     std::unique_ptr<X11Keymap> m_keymap;
     std::array<bool, kKeyCount> m_keymapDown {};
     QElapsedTimer m_keymapTaken;

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <cmath>
 #include <optional>
 
 namespace platform {
@@ -74,8 +75,7 @@ private:
         const QScreen* screen = ScreenOf(m_window);
         if (!margins || !screen)
             return;
-        const QSize outer = m_window.size().grownBy(*margins);
-        const QPoint frameTopLeft = screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+        const QPoint frameTopLeft = CentredOrigin(screen->availableGeometry(), m_window.size().grownBy(*margins));
         m_window.setGeometry(QRect(frameTopLeft + QPoint(margins->left(), margins->top()), m_window.size()));
         // Once only: from here on the window is where the player puts it.
         m_window.removeEventFilter(this);
@@ -122,10 +122,16 @@ void CentreOnScreen(QWidget& window)
     const QScreen* screen = ScreenOf(window);
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+    window.move(CentredOrigin(screen->availableGeometry(), window.size()));
     if (!window.findChild<QObject*>(QStringLiteral("FrameCentring"), Qt::FindDirectChildrenOnly))
         new FrameCentring(window);
+}
+
+QPoint CentredOrigin(const QRect& area, const QSize& size)
+{
+    // Rounded down also when the box is larger than the area.
+    auto half = [](int spare) { return static_cast<int>(std::floor(spare / 2.0)); };
+    return area.topLeft() + QPoint(half(area.width() - size.width()), half(area.height() - size.height()));
 }
 
 QFont SansFont(double pointSize, bool bold)

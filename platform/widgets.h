@@ -40,6 +40,11 @@ void SetFixedClientSize(QWidget& window, int width, int height);
 // area stays centred.
 void CentreOnScreen(QWidget& window);
 
+// Where a box of the given size stands centred in area: the area's origin plus
+// half the spare space, rounded down. Not QRect::center(), which halves from
+// the last pixel and so stands a pixel short wherever the spare space is even.
+QPoint CentredOrigin(const QRect& area, const QSize& size);
+
 // The free sans-serif the game uses in place of the classic dialog font, at
 // the given point size. The whole program uses it at 8.25 points by default.
 QFont SansFont(double pointSize, bool bold = false);

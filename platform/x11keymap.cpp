@@ -1,7 +1,9 @@
 #include "platform/x11keymap.h"
 
+#include <X11/keysym.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -9,15 +11,21 @@ namespace platform {
 
 namespace {
 
-// X keysyms of the game keys, in the order of Key.
-constexpr std::array<xcb_keysym_t, kKeyCount> kKeysyms {
-    0xff51, // Left
-    0xff53, // Right
-    0xff52, // Up
-    0xff54, // Down
-    0xff55, // Prior, the Page Up key
-    0x0020, // space
-};
+// X keysyms of each game key, in the order of Key: the main key and its twin
+// on the keypad. The keypad's keys are these with NumLock off; the keymap
+// knows keycodes, not modifiers, so they count with NumLock on as well.
+constexpr std::array<std::array<xcb_keysym_t, 2>, kKeyCount> kKeysyms {{
+    {XK_Left, XK_KP_Left},
+    {XK_Right, XK_KP_Right},
+    {XK_Up, XK_KP_Up},
+    {XK_Down, XK_KP_Down},
+    {XK_Prior, XK_KP_Prior}, // Page Up
+    {XK_space, XK_space}, // no twin
+}};
+
+// XKB's event code carries its own event type in the second byte.
+constexpr std::uint8_t kXkbNewKeyboardNotify = 0;
+constexpr std::uint8_t kXkbMapNotify = 1;
 
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
@@ -31,6 +39,30 @@ using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 X11Keymap::X11Keymap(xcb_connection_t* connection)
     : m_connection(connection)
 {
+    constexpr char kXkb[] = "XKEYBOARD";
+    xcb_generic_error_t* error = nullptr;
+    const ReplyPtr<xcb_query_extension_reply_t> xkb(xcb_query_extension_reply(
+        m_connection, xcb_query_extension(m_connection, sizeof kXkb - 1, kXkb), &error));
+    std::free(error);
+    if (xkb && xkb->present)
+        m_xkbEvent = xkb->first_event;
+    readMapping();
+}
+
+bool X11Keymap::announcesNewMapping(const void* xcbEvent) const
+{
+    const auto& event = *static_cast<const xcb_generic_event_t*>(xcbEvent);
+    // The top bit marks an event that a client sent; a mapping is a mapping.
+    const std::uint8_t type = event.response_type & 0x7f;
+    if (type == XCB_MAPPING_NOTIFY)
+        return reinterpret_cast<const xcb_mapping_notify_event_t&>(event).request == XCB_MAPPING_KEYBOARD;
+    return m_xkbEvent != 0 && type == m_xkbEvent && (event.pad0 == kXkbNewKeyboardNotify || event.pad0 == kXkbMapNotify);
+}
+
+void X11Keymap::readMapping()
+{
+    for (auto& codes : m_keycodes)
+        codes.clear();
     const xcb_setup_t* setup = xcb_get_setup(m_connection);
     const int first = setup->min_keycode;
     const int count = setup->max_keycode - first + 1;
@@ -46,10 +78,12 @@ X11Keymap::X11Keymap(xcb_connection_t* connection)
     const int perKeycode = mapping->keysyms_per_keycode;
     const int total = xcb_get_keyboard_mapping_keysyms_length(mapping.get());
     for (int i = 0; i < total; ++i) {
+        const auto keycode = static_cast<std::uint8_t>(first + i / perKeycode);
         for (std::size_t key = 0; key < kKeyCount; ++key) {
             auto& codes = m_keycodes[key];
-            const auto keycode = static_cast<std::uint8_t>(first + i / perKeycode);
-            if (keysyms[i] == kKeysyms[key] && (codes.empty() || codes.back() != keycode))
+            const auto& wanted = kKeysyms[key];
+            if (std::find(wanted.begin(), wanted.end(), keysyms[i]) != wanted.end()
+                && std::find(codes.begin(), codes.end(), keycode) == codes.end())
                 codes.push_back(keycode);
         }
     }

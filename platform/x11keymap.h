@@ -16,14 +16,23 @@ namespace platform {
 
 class X11Keymap {
 public:
-    // Finds the keycodes of the game keys once; the connection stays the caller's.
+    // Finds the keycodes of the game keys; the connection stays the caller's.
     explicit X11Keymap(xcb_connection_t* connection);
+
+    // Whether an event from the server (an xcb_generic_event_t) announces a
+    // new keyboard mapping: the core MappingNotify, or XKB's new keyboard or
+    // new map. A client that uses XKB, as the toolkit does, hears of a
+    // setxkbmap only through XKB.
+    bool announcesNewMapping(const void* xcbEvent) const;
+    // Finds the keycodes again, after such an event.
+    void readMapping();
 
     // One round trip to the server. Every key reads up when the query fails.
     std::array<bool, kKeyCount> down() const;
 
 private:
     xcb_connection_t* m_connection;
+    std::uint8_t m_xkbEvent = 0; // the XKB extension's event code; 0 without it
     std::array<std::vector<std::uint8_t>, kKeyCount> m_keycodes;
 };
 

@@ -6,7 +6,7 @@ MORVELLA_PACKAGES=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils x11-xserver-utils x11-xkb-utils imagemagick
   pulseaudio pulseaudio-utils
   openbox
   fonts-dejavu-core fonts-liberation2 libxkbcommon-dev

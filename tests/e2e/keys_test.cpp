@@ -1,6 +1,7 @@
 // The keyboard as the game reads it, on a real X server: the server's keymap
-// says which keys are down whichever client has the focus, and a tap that
-// falls between two ticks still counts once.
+// says which keys are down whichever client has the focus, the keypad's keys
+// are the game keys too, a new keyboard mapping is followed, and a tap that
+// falls between two ticks still counts once, but only while the game runs.
 
 #include "assets/pictures.h"
 #include "platform/keyboard.h"
@@ -15,11 +16,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <span>
+#include <tuple>
+
 namespace {
 
 using namespace std::chrono_literals;
 using e2e::Pause;
 using e2e::SaveScreenshot;
+using e2e::WriteFile;
 using platform::Key;
 
 // A keymap serves the polls of a few milliseconds; waiting this long between
@@ -33,6 +39,9 @@ struct XKey {
 
 constexpr XKey kGameKeys[] = {{"Left", Key::Left}, {"Right", Key::Right}, {"Up", Key::Up}, {"Down", Key::Down},
     {"Prior", Key::PageUp}, {"space", Key::Space}};
+// With NumLock off, as a fresh server has it.
+constexpr XKey kKeypadKeys[] = {{"KP_Left", Key::Left}, {"KP_Right", Key::Right}, {"KP_Up", Key::Up},
+    {"KP_Down", Key::Down}, {"KP_Prior", Key::PageUp}};
 
 // Our own connection to a private X server, so that the monitor reads its
 // keymap while the test's widgets stay on the offscreen platform.
@@ -57,6 +66,22 @@ protected:
         Pause(kNextTick);
     }
 
+    // Hands every event the server has sent us to the monitor, as the
+    // toolkit's event loop does with its own connection; returns how many
+    // were keyboard mappings.
+    int deliverEvents(platform::KeyboardMonitor& keys)
+    {
+        // A round trip: whatever the server sent before its reply is queued.
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        int mappings = 0;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            mappings += (event->response_type & 0x7f) == XCB_MAPPING_NOTIFY;
+            keys.nativeEventFilter("xcb_generic_event_t", event, nullptr);
+            std::free(event);
+        }
+        return mappings;
+    }
+
     e2e::XServer x;
     xcb_connection_t* connection = nullptr;
 };
@@ -65,23 +90,42 @@ TEST_F(ServerKeymap, AKeyHeldInAnyClientReadsDownUntilItsRelease)
 {
     platform::KeyboardMonitor keys(connection);
     // The test process has no window on that server: whatever the keymap
-    // says comes from another client.
-    for (const XKey& held : kGameKeys) {
-        SCOPED_TRACE(held.keysym);
-        EXPECT_FALSE(keys.pressed(held.key));
-        xdotool("keydown", held.keysym);
-        for (const XKey& other : kGameKeys)
-            EXPECT_EQ(keys.pressed(other.key), other.key == held.key) << other.keysym;
-        Pause(kNextTick);
-        EXPECT_TRUE(keys.pressed(held.key)) << "held, it counts at every poll";
-        xdotool("keyup", held.keysym);
-        EXPECT_FALSE(keys.pressed(held.key)) << "released, it reads up";
+    // says comes from another client. The keypad's keys are game keys too.
+    for (const std::span<const XKey> table : {std::span<const XKey>(kGameKeys), std::span<const XKey>(kKeypadKeys)}) {
+        for (const XKey& held : table) {
+            SCOPED_TRACE(held.keysym);
+            EXPECT_FALSE(keys.pressed(held.key));
+            xdotool("keydown", held.keysym);
+            for (const XKey& other : kGameKeys)
+                EXPECT_EQ(keys.pressed(other.key), other.key == held.key) << other.keysym;
+            Pause(kNextTick);
+            EXPECT_TRUE(keys.pressed(held.key)) << "held, it counts at every poll";
+            xdotool("keyup", held.keysym);
+            EXPECT_FALSE(keys.pressed(held.key)) << "released, it reads up";
+        }
     }
+}
+
+TEST_F(ServerKeymap, ANewKeyboardMappingIsFollowed)
+{
+    platform::KeyboardMonitor keys(connection);
+    ASSERT_TRUE(x.run("xmodmap", {"-e", "keycode 65 = a A", "-e", "keycode 38 = space"}))
+        << "xmodmap (x11-xserver-utils) remaps the keyboard";
+    ASSERT_GT(deliverEvents(keys), 0) << "the server reports the new mapping";
+    // xdotool looks the keys up afresh: space is keycode 38 now, and a is 65.
+    xdotool("keydown", "space");
+    EXPECT_TRUE(keys.pressed(Key::Space)) << "at its new keycode";
+    xdotool("keyup", "space");
+    EXPECT_FALSE(keys.pressed(Key::Space));
+    xdotool("keydown", "a");
+    EXPECT_FALSE(keys.pressed(Key::Space)) << "its old keycode is a now";
+    xdotool("keyup", "a");
 }
 
 TEST_F(ServerKeymap, OurOwnTapsStillCountOnceBesideTheKeymap)
 {
     platform::KeyboardMonitor keys(connection);
+    keys.setLatching(true); // the game timer runs
     QWidget window;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
@@ -268,6 +312,176 @@ TEST_F(Keys, AnArrowHeldInAnotherProgramsWindowMovesTheShipToItsLimit)
         // Right reaches its limit only if Left did not stick.
         EXPECT_EQ(reached, limit) << keysym;
     }
+    quit(main);
+}
+
+TEST_F(Keys, TheKeypadSteersAndOpensTheCheatPrompt)
+{
+    const QString main = playExecutioner();
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_EQ(shipXOnScreen(main, "keypad-start"), 176) << "the start position";
+    for (const auto& [keysym, limit, time] : {std::tuple {"KP_Left", 6, 1500ms}, {"KP_Right", 346, 2000ms}}) {
+        x.keyDown(main, keysym);
+        Pause(time);
+        const int reached = shipXOnScreen(main, std::string("keypad-") + keysym);
+        x.keyUp(main, keysym);
+        EXPECT_EQ(reached, limit) << keysym << " held";
+    }
+    x.key(main, "KP_Prior");
+    const auto cheat = x.waitForWindow("Cheater!!!", 2s);
+    ASSERT_TRUE(cheat) << "the keypad's Page Up opens the cheat prompt";
+    x.key(*cheat, "Escape");
+    EXPECT_TRUE(x.waitForNoWindow("Cheater!!!"));
+    quit(main);
+}
+
+TEST_F(Keys, SpaceFollowsANewKeyboardMapping)
+{
+    const QString main = playExecutioner();
+    ASSERT_FALSE(main.isEmpty());
+    const int top = clientTop(x.screenshot(main));
+    ASSERT_GE(top, 0);
+    ASSERT_TRUE(x.run("xmodmap", {"-e", "keycode 65 = a A", "-e", "keycode 38 = space"}))
+        << "xmodmap (x11-xserver-utils) remaps the keyboard";
+    Pause(300ms);
+    // xdotool presses space at its new keycode.
+    x.keyDown(main, "space");
+    Pause(1200ms);
+    const QImage held = x.screenshot(main);
+    x.keyUp(main, "space");
+    SaveScreenshot(held, "space-remapped");
+    // A firing every six ticks: about ten in 1.2 s, one only if the held key
+    // were not seen.
+    EXPECT_LE(shotIcons(held, top), 11) << "Space held fires all the while";
+    quit(main);
+}
+
+// A new keyboard through XKB, which is all the toolkit hears of it: other
+// keycodes for the same keys.
+TEST_F(Keys, TheArrowsFollowANewKeyboard)
+{
+    const QString main = playExecutioner();
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(x.run("setxkbmap", {"-keycodes", "xfree86", "-layout", "us"}))
+        << "setxkbmap (x11-xkb-utils) loads the old XFree86 keycodes, Left at 100 in place of 113";
+    Pause(300ms);
+    x.keyDown(main, "Left");
+    Pause(2000ms);
+    const int reached = shipXOnScreen(main, "new-keyboard-left");
+    x.keyUp(main, "Left");
+    EXPECT_EQ(reached, 6) << "Left held at its new keycode";
+    quit(main);
+}
+
+// Keys pressed while no tick runs: in the ship dialog before the first game,
+// in the paused main window, in Options, in How To Play, inside the cheat
+// prompt. Each time the game goes on as it stood: no cheat prompt, no shot,
+// no step.
+TEST_F(Keys, KeysPressedWhileNoTickRunsActNever)
+{
+    writeGoodFiles();
+    const QString main = startToMainWindow(false);
+    ASSERT_FALSE(main.isEmpty());
+    int top = -1;
+
+    auto expectAsItStood = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        Pause(600ms);
+        if (const auto cheat = x.findWindow("Cheater!!!")) {
+            ADD_FAILURE() << "a cheat prompt opened";
+            x.key(*cheat, "Escape");
+            x.waitForNoWindow("Cheater!!!");
+        }
+        const QImage shot = x.screenshot(main);
+        SaveScreenshot(shot, "stopped-" + what);
+        EXPECT_EQ(shotIcons(shot, top), 20) << "no shot";
+        EXPECT_EQ(shipXOnScreen(main, "stopped-ship-" + what), 176) << "no step";
+    };
+    // Types keys into the window of that title once it shows; they close it.
+    auto typeInto = [&](const char* title, const char* keys) {
+        const auto window = x.waitForWindow(title);
+        ASSERT_TRUE(window) << title << " opens";
+        x.key(*window, keys);
+        EXPECT_TRUE(x.waitForNoWindow(title)) << title << " closes";
+    };
+
+    x.key(main, "ctrl+n");
+    if (const auto ship = x.waitForWindow("Choose Your Ship")) {
+        x.click(*ship, {8 + 200, 112 + 30}); // the ship text
+        x.key(*ship, "Prior Left");
+        x.click(*ship, {144 + 64, 7 + 48});
+        x.key(*ship, "Return");
+    } else {
+        ADD_FAILURE() << "the ship dialog did not open";
+    }
+    ASSERT_TRUE(x.waitForNoWindow("Choose Your Ship"));
+    top = clientTop(x.screenshot(main));
+    ASSERT_GE(top, 0);
+    expectAsItStood("ship-dialog-before-the-game");
+
+    x.key(main, "F3");
+    x.key(main, "Prior space Left Left Left");
+    x.key(main, "F3");
+    expectAsItStood("taps-while-paused");
+
+    // The focus starts on "Play Sounds": ticked twice, it is as it was.
+    x.key(main, "ctrl+o");
+    typeInto("Options", "space space Escape");
+    expectAsItStood("play-sounds-twice-then-escape");
+
+    // Four tabs to the level scroll bar.
+    x.key(main, "ctrl+o");
+    typeInto("Options", "Tab Tab Tab Tab Right Right Escape");
+    expectAsItStood("level-bar-right-twice-then-escape");
+
+    // Two tabs to "&Ok".
+    x.key(main, "ctrl+o");
+    typeInto("Options", "Tab Tab space");
+    expectAsItStood("space-on-ok");
+
+    x.key(main, "F3");
+    x.key(main, "alt+f Right h");
+    typeInto("How To Play", "Prior Return");
+    x.key(main, "F3");
+    expectAsItStood("how-to-play-while-paused");
+
+    x.key(main, "Prior");
+    typeInto("Cheater!!!", "Prior space Left x Return");
+    expectAsItStood("typed-into-the-cheat-prompt");
+    quit(main);
+}
+
+// The road through a game over: keys at the name prompt and in High Scores
+// act neither then nor in the next game.
+TEST_F(Keys, KeysAtTheNamePromptAndInHighScoresActNever)
+{
+    WriteFile(file("TopScores.dat"), e2e::kCleared);
+    WriteFile(file("morvella.ini"), "[options]\r\nsound=0\r\nenemy=0\r\nplayer=1\r\n[Level]\r\nlevel=20\r\n");
+    const QString main = startToMainWindow(false);
+    ASSERT_FALSE(main.isEmpty());
+    newGame(main, 8); // the Speeder: the weakest hull
+    const std::optional<QString> over = flyUntilOtherWindow(main, 150s);
+    ASSERT_TRUE(over) << "the game ends";
+    x.key(*over, "Return");
+    const auto prompt = x.waitForWindow("High Score!! :)");
+    ASSERT_TRUE(prompt) << "a score above 0 enters the empty table";
+    x.key(*prompt, "Prior space Left Right");
+    x.type(*prompt, "Ace");
+    x.key(*prompt, "Return");
+    const auto high = x.waitForWindow("High Scores");
+    ASSERT_TRUE(high);
+    x.key(*high, "Prior space");
+    x.click(*high, {376 + 32, 288 + 12}); // "&Ok"
+    ASSERT_TRUE(x.waitForNoWindow("High Scores"));
+
+    newGame(main, 144); // the Executioner
+    Pause(600ms);
+    EXPECT_FALSE(x.findWindow("Cheater!!!")) << "no cheat prompt";
+    const QImage shot = x.screenshot(main);
+    const int top = clientTop(shot);
+    ASSERT_GE(top, 0);
+    EXPECT_EQ(shotIcons(shot, top), 20) << "no shot";
+    EXPECT_EQ(shipXOnScreen(main, "after-the-name-prompt"), 176) << "no step";
     quit(main);
 }
 

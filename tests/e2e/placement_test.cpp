@@ -5,7 +5,6 @@
 #include "tests/e2e/endtoend.h"
 
 #include <QElapsedTimer>
-#include <QPointF>
 
 #include <gtest/gtest.h>
 
@@ -21,19 +20,16 @@ using e2e::Pause;
 using e2e::SaveScreenshot;
 using e2e::WriteFile;
 
-QPointF Centre(const QRect& r)
+// Where a window of this size stands centred in area, to the pixel: half the
+// spare space from the area's origin, rounded down.
+QPoint CentredOrigin(const QRect& area, const QSize& size)
 {
-    return {r.x() + r.width() / 2.0, r.y() + r.height() / 2.0};
+    return area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
 }
 
 std::string Describe(const QRect& r)
 {
     return QStringLiteral("(%1, %2) %3 by %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-}
-
-bool WithinOnePixel(QPointF a, QPointF b)
-{
-    return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
 }
 
 class WithWindowManager : public EndToEnd {
@@ -61,13 +57,13 @@ protected:
     // it again once the frame is known, so this waits a little for that.
     void expectCentredWithFrame(const QString& window, const char* what) const
     {
-        const QPointF centre = Centre(x.availableArea());
+        const QRect area = x.availableArea();
         std::optional<QRect> seen;
         QElapsedTimer timer;
         timer.start();
         do {
             seen = outer(window);
-            if (seen && WithinOnePixel(Centre(*seen), centre))
+            if (seen && seen->topLeft() == CentredOrigin(area, seen->size()))
                 return;
             Pause(50ms);
         } while (timer.elapsed() < 3000);
@@ -119,16 +115,18 @@ TEST_F(WithWindowManager, CentredWindowsAreCentredWithTheirFrames)
 }
 
 // Without a window manager nothing reports a frame: the client areas stand
-// centred, as they always have.
+// centred, as they always have. On the 1024 by 768 screen the start-up
+// window's spare space is even both ways, where halving from the last pixel
+// would stand it one pixel up and left.
 TEST_F(EndToEnd, WithoutAWindowManagerTheClientAreasAreCentred)
 {
     writeGoodFiles();
-    const QPointF centre = Centre(x.availableArea());
+    const QRect area = x.availableArea();
     auto expectClientCentred = [&](const QString& window, const char* what) {
         EXPECT_FALSE(x.frameExtents(window)) << what;
         const QRect client = x.geometry(window);
-        EXPECT_TRUE(WithinOnePixel(Centre(client), centre))
-            << what << " at " << Describe(client) << " is not centred on " << Describe(x.availableArea());
+        EXPECT_EQ(client.topLeft(), CentredOrigin(area, client.size()))
+            << what << " at " << Describe(client) << " is not centred on " << Describe(area);
     };
 
     ASSERT_TRUE(game.start());

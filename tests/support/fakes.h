@@ -35,8 +35,9 @@ public:
     int readings = 0;
 };
 
-// Keys as the real keyboard reports them: a press is latched until the next
-// poll of its key, so a tap between two ticks counts once.
+// Keys as the real keyboard reports them: a press made while the game timer
+// runs is latched until the next poll of its key, so a tap between two ticks
+// counts once; switching the timer drops every latch.
 class FakeKeys final : public platform::KeyState {
 public:
     bool pressed(platform::Key key) override
@@ -46,10 +47,16 @@ public:
         latch[i] = false;
         return latched || down[i];
     }
+    void setLatching(bool on) override
+    {
+        latching = on;
+        latch.fill(false);
+    }
     void press(platform::Key key)
     {
         down[platform::KeyIndex(key)] = true;
-        latch[platform::KeyIndex(key)] = true;
+        if (latching)
+            latch[platform::KeyIndex(key)] = true;
     }
     void release(platform::Key key) { down[platform::KeyIndex(key)] = false; }
     // Down and up again before the next poll.
@@ -62,6 +69,7 @@ public:
 
     std::array<bool, platform::kKeyCount> down {};
     std::array<bool, platform::kKeyCount> latch {};
+    bool latching = false;
 };
 
 // Hands out scripted draws, then a fixed value; counts re-seeds.
