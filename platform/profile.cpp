@@ -493,8 +493,8 @@ std::optional<std::string> SetProfileValue(
     return result;
 }
 
-std::string ReadProfileString(
-    std::string_view section, std::string_view key, const std::filesystem::path& file, std::size_t maxLength)
+std::string ReadProfileString(std::string_view section, std::string_view key, const std::filesystem::path& file,
+    std::size_t maxLength, std::size_t pieceBytes)
 {
     // Piece by piece, so that a read holds no more than a piece of any file
     // and the start of the value, and stops at the entry.
@@ -504,7 +504,7 @@ std::string ReadProfileString(
     const FileRead read = ReadFileInLines(file, [&](std::string_view piece) {
         found = search.in(piece);
         return !found;
-    });
+    }, pieceBytes);
     if (!found && read == FileRead::Ok)
         found = search.end();
     return found ? ReadValue(found->value, *found, maxLength) : std::string();

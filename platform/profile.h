@@ -36,6 +36,8 @@
 // section or key; a control character, or a blank at either end, in a name; a
 // ']' in the section; an '=' in the key, or a key starting with '[' or ';'.
 
+#include "platform/files.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -64,12 +66,12 @@ std::optional<std::string> SetProfileValue(
     std::string_view fileText, std::string_view section, std::string_view key, std::string_view value);
 
 // The same on a file, at most the value's first maxLength bytes, in time
-// linear in the file's size. Memory stays at a piece of the file
-// (platform/files.h) and the start of the value, however long the file and
-// its lines are. Reading never fails; a file that cannot be read reads as
-// empty.
+// linear in the file's size. The file is read in pieces of pieceBytes
+// (ReadFileInLines), and memory stays at one piece and the start of the
+// value, however long the file and its lines are. Reading never fails; a file
+// that cannot be read reads as empty.
 std::string ReadProfileString(std::string_view section, std::string_view key, const std::filesystem::path& file,
-    std::size_t maxLength = std::string::npos);
+    std::size_t maxLength = std::string::npos, std::size_t pieceBytes = kLinePiece);
 
 struct ProfileSetting {
     std::string_view section;
