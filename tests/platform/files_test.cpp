@@ -134,18 +134,30 @@ TEST(WriteFileAtomically, NeverOpensOrReplacesWhatIsNoRegularFile)
     }
 }
 
+// "TopScores.dat" in folder, a link to a file "scores" holding "old" in a
+// folder "real" beside it.
+struct LinkedFile {
+    fs::path link;
+    fs::path real;
+};
+
+LinkedFile MakeLinkedFile(const fs::path& folder)
+{
+    fs::create_directory(folder / "real");
+    const LinkedFile linked {folder / "TopScores.dat", folder / "real" / "scores"};
+    WriteBytes(linked.real, "old");
+    fs::create_symlink(linked.real, linked.link);
+    return linked;
+}
+
 TEST(WriteFileAtomically, WritesThroughALinkToARegularFile)
 {
     testing_support::TempFolder folder;
-    fs::create_directory(folder.path() / "real");
-    const fs::path real = folder.path() / "real" / "scores";
-    const fs::path link = folder.path() / "TopScores.dat";
-    WriteBytes(real, "old");
-    fs::create_symlink(real, link);
+    const LinkedFile linked = MakeLinkedFile(folder.path());
 
-    ASSERT_TRUE(WriteFileAtomically(link, "new"));
-    EXPECT_EQ(KindOf(link), fs::file_type::symlink) << "the link stays a link";
-    EXPECT_EQ(ReadBytes(real), "new");
+    ASSERT_TRUE(WriteFileAtomically(linked.link, "new"));
+    EXPECT_EQ(KindOf(linked.link), fs::file_type::symlink) << "the link stays a link";
+    EXPECT_EQ(ReadBytes(linked.real), "new");
     EXPECT_EQ(Names(folder.path() / "real"), std::vector<std::string> {"scores"});
 }
 
@@ -330,17 +342,13 @@ TEST(WriteFileAtomically, RootKeepsTheOwnerGroupAndModeOfAUsersFile)
     for (const mode_t mode : {0640, 0444, 0600, 04755, 02750, 06644}) {
         SCOPED_TRACE(mode);
         testing_support::TempFolder folder;
-        fs::create_directory(folder.path() / "home");
-        const fs::path real = folder.path() / "home" / "TopScores.dat";
-        const fs::path link = folder.path() / "TopScores.dat";
-        WriteBytes(real, "old");
-        fs::create_symlink(real, link);
+        const LinkedFile linked = MakeLinkedFile(folder.path());
         const Ownership users {nobody->uid, nobody->gid, mode};
-        SetOwnership(real, users);
+        SetOwnership(linked.real, users);
 
-        ASSERT_TRUE(WriteFileAtomically(link, "new"));
-        EXPECT_EQ(ReadBytes(real), "new");
-        EXPECT_EQ(OwnershipOf(real), users);
+        ASSERT_TRUE(WriteFileAtomically(linked.link, "new"));
+        EXPECT_EQ(ReadBytes(linked.real), "new");
+        EXPECT_EQ(OwnershipOf(linked.real), users);
     }
 }
 
