@@ -5,9 +5,12 @@
 // resident memory once a game has run for a few seconds.
 //
 // Then the same start-up with a settings file of 50 MB of line feeds, which
-// the four readings of the start-up sequence and the options dialog's four
-// writes each go through whole: their time against the empty folder's, and
-// the peak memory they add, against the file's size.
+// the four readings of the start-up sequence and the options dialog's one
+// write each go through whole: their time against the empty folder's, and
+// the peak memory they add, against the file's size. Last, settings files of
+// 1 GiB and 256 MiB that are one line without an end (sparse, so they take no
+// room on the disk): the start-up's peak memory, which must not grow with the
+// line, and its time, which must grow no faster than the file.
 
 #include "tests/e2e/xsession.h"
 
@@ -16,6 +19,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -55,6 +60,20 @@ std::filesystem::path NewFolder()
 }
 
 constexpr std::size_t kHugeSettings = 50u << 20;
+constexpr off_t kLineLessSettings = off_t {1} << 30;
+constexpr off_t kQuarterLineLessSettings = kLineLessSettings / 4;
+
+// A settings file of that many NUL bytes and no line end, with no disk used.
+bool WriteLineLess(const std::filesystem::path& file, off_t bytes)
+{
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool made = fd >= 0 && ::ftruncate(fd, bytes) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return made;
+}
+
+enum class Settings { None, LineFeeds, LineLess, QuarterLineLess };
 
 struct HugeRun {
     double sequence = 0; // ms to the end of the start-up sequence
@@ -63,15 +82,22 @@ struct HugeRun {
     double peakAfterOkMb = 0;
 };
 
-// One start-up from a folder with a settings file of settingsBytes line
-// feeds (none for 0), then "&Ok" in the options dialog.
-std::optional<HugeRun> StartUp(const e2e::XServer& x, std::size_t settingsBytes)
+// One start-up from a folder with such a settings file, then "&Ok" in the
+// options dialog, except after the line-less files: the write holds the
+// file in memory.
+std::optional<HugeRun> StartUp(const e2e::XServer& x, Settings settings)
 {
     const std::filesystem::path folder = NewFolder();
     if (folder.empty())
         return std::nullopt;
-    if (settingsBytes > 0)
-        std::ofstream(folder / "morvella.ini", std::ios::binary) << std::string(settingsBytes, '\n');
+    const std::filesystem::path file = folder / "morvella.ini";
+    if (settings == Settings::LineFeeds)
+        std::ofstream(file, std::ios::binary) << std::string(kHugeSettings, '\n');
+    else if (settings == Settings::LineLess && !WriteLineLess(file, kLineLessSettings))
+        return std::nullopt;
+    else if (settings == Settings::QuarterLineLess && !WriteLineLess(file, kQuarterLineLessSettings))
+        return std::nullopt;
+    const bool pressOk = settings == Settings::None || settings == Settings::LineFeeds;
     HugeRun run;
     bool shown = false;
     {
@@ -83,7 +109,9 @@ std::optional<HugeRun> StartUp(const e2e::XServer& x, std::size_t settingsBytes)
         const auto box = x.waitForWindow("Error: 3", 60s);
         run.sequence = static_cast<double>(timer.elapsed());
         run.peakMb = PeakResidentMb(game.pid());
-        if (window && box) {
+        if (window && box && !pressOk) {
+            shown = true;
+        } else if (window && box) {
             x.key(*box, "Return");
             x.key(*window, "Return");
             QThread::msleep(500);
@@ -152,15 +180,21 @@ int main(int argc, char** argv)
     }
     std::vector<HugeRun> small;
     std::vector<HugeRun> huge;
+    std::vector<HugeRun> lineLess;
+    std::vector<HugeRun> quarterLineLess;
     for (int run = 0; run < 3; ++run) {
-        const std::optional<HugeRun> plain = StartUp(x, 0);
-        const std::optional<HugeRun> big = StartUp(x, kHugeSettings);
-        if (!plain || !big) {
-            std::fprintf(stderr, "a start-up with or without the huge settings file did not finish\n");
+        const std::optional<HugeRun> plain = StartUp(x, Settings::None);
+        const std::optional<HugeRun> big = StartUp(x, Settings::LineFeeds);
+        const std::optional<HugeRun> oneLine = StartUp(x, Settings::LineLess);
+        const std::optional<HugeRun> quarterLine = StartUp(x, Settings::QuarterLineLess);
+        if (!plain || !big || !oneLine || !quarterLine) {
+            std::fprintf(stderr, "a start-up with or without a huge settings file did not finish\n");
             return 1;
         }
         small.push_back(*plain);
         huge.push_back(*big);
+        lineLess.push_back(*oneLine);
+        quarterLineLess.push_back(*quarterLine);
     }
     auto median = [](const std::vector<HugeRun>& runs, double HugeRun::*field) {
         std::vector<double> values;
@@ -188,5 +222,14 @@ int main(int argc, char** argv)
         median(huge, &HugeRun::peakMb), addedMb, verdict(addedMb / fileMb <= 1.5));
     std::printf("with 50 MB settings: peak memory after \"Ok\"  %5.1f MB, %4.1f MB more (target <= 1.5 x the file)  %s\n",
         median(huge, &HugeRun::peakAfterOkMb), addedByOkMb, verdict(addedByOkMb / fileMb <= 1.5));
+    const double lineLessMb = median(lineLess, &HugeRun::peakMb);
+    const double addedByLineMb = lineLessMb - median(small, &HugeRun::peakMb);
+    const double lineLessRatio = median(lineLess, &HugeRun::sequence) / median(quarterLineLess, &HugeRun::sequence);
+    std::printf("with 1 GiB line-less settings: start-up sequence done %6.0f ms, %4.1f x the 256 MiB file's "
+                "(target <= 6)  %s\n",
+        median(lineLess, &HugeRun::sequence), lineLessRatio, verdict(lineLessRatio <= 6));
+    std::printf("with 1 GiB line-less settings: peak memory at start-up %5.1f MB, %4.1f MB more (target <= 150 MB, "
+                "at most 8 MB more)  %s\n",
+        lineLessMb, addedByLineMb, verdict(lineLessMb <= 150 && addedByLineMb <= 8));
     return 0;
 }

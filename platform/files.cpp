@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <optional>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -44,10 +46,10 @@ private:
     int m_fd;
 };
 
-// The file that a write replaces, and the permissions the new one gets.
+// The file that a write replaces, and what of the old one the new one keeps.
 struct Target {
     std::filesystem::path file;
-    std::optional<mode_t> mode; // the old file's; none for a new file
+    std::optional<struct stat> old; // none for a new file
 };
 
 // Nothing when the path names something that exists and is not a regular
@@ -65,11 +67,58 @@ std::optional<Target> ReplaceableTarget(const std::filesystem::path& file)
             return std::nullopt;
         if (!S_ISREG(status.st_mode))
             return std::nullopt;
-        return Target {std::move(real), status.st_mode & 07777};
+        return Target {std::move(real), status};
     }
     if (!S_ISREG(status.st_mode))
         return std::nullopt;
-    return Target {file, status.st_mode & 07777};
+    return Target {file, status};
+}
+
+// A file its user may not write, such as one made read-only, is not replaced
+// either, though the folder would allow it. Root may write what the kernel
+// lets it.
+bool MayWrite(const Target& target)
+{
+    return !target.old || ::faccessat(AT_FDCWD, target.file.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool InGroup(gid_t group)
+{
+    if (::getegid() == group)
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
+// The old file's owner and group, where this user may set them (root always;
+// anyone else only a group they belong to), then its mode. The mode comes
+// last because a change of owner clears the set-user-ID and set-group-ID bits.
+bool KeepOwnerAndMode(int fd, const struct stat& old)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if (::geteuid() == 0) {
+        if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+            return false;
+    } else if (now.st_gid != old.st_gid && InGroup(old.st_gid)) {
+        if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+            return false;
+    }
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Both a file descriptor and the file it has open still stand at path.
+bool StillNamed(int fd, const std::filesystem::path& path)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev
+        && opened.st_ino == named.st_ino;
 }
 
 bool IsSavingName(std::string_view name, std::string_view prefix)
@@ -79,7 +128,10 @@ bool IsSavingName(std::string_view name, std::string_view prefix)
     return name.substr(prefix.size()).find_first_not_of(kNameAlphabet) == std::string_view::npos;
 }
 
-// Temporary files of an earlier write that never reached its rename.
+// Temporary files of an earlier write that never reached its rename. A
+// write in progress, of this program or another copy of it, holds its
+// temporary file locked; only one whose lock can be taken at once was
+// abandoned, and it is removed while that lock is held.
 void RemoveLeftovers(const std::filesystem::path& target)
 {
     const std::string prefix = target.filename().native() + std::string(kSavingInfix);
@@ -88,8 +140,11 @@ void RemoveLeftovers(const std::filesystem::path& target)
          entry.increment(error)) {
         const std::filesystem::path& leftover = entry->path();
         struct stat status {};
-        if (IsSavingName(leftover.filename().native(), prefix) && ::lstat(leftover.c_str(), &status) == 0
-            && S_ISREG(status.st_mode))
+        if (!IsSavingName(leftover.filename().native(), prefix) || ::lstat(leftover.c_str(), &status) != 0
+            || !S_ISREG(status.st_mode))
+            continue;
+        const FileDescriptor fd(::open(leftover.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
+        if (fd.get() >= 0 && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && StillNamed(fd.get(), leftover))
             ::unlink(leftover.c_str());
     }
 }
@@ -108,10 +163,18 @@ std::optional<std::filesystem::path> CreateTemporary(const Target& target, int& 
         std::filesystem::path temporary = target.file.parent_path() / name;
         // 0666 less the umask for a new file, as any program creates one.
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0)
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return std::nullopt;
+            continue;
+        }
+        // Locked until its rename. Another copy's clean-up may have taken the
+        // new file for a leftover in the moment before the lock: then it is
+        // gone from its name, or going, and another name is tried.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, temporary))
             return temporary;
-        if (errno != EEXIST)
-            return std::nullopt;
+        ::close(fd);
+        fd = -1;
     }
     return std::nullopt;
 }
@@ -184,7 +247,7 @@ ssize_t ReadSome(int fd, std::string& bytes, std::size_t from)
 
 } // namespace
 
-FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, std::size_t maxBytes)
+FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, std::size_t maxBytes, std::size_t room)
 {
     bytes.clear();
     int rawFd = -1;
@@ -197,6 +260,7 @@ FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, st
     // stays at about the file's size. Only a file that grows meanwhile needs more.
     constexpr std::size_t kLeastGrowth = 64 * 1024;
     const auto expected = static_cast<std::size_t>(status.st_size);
+    bytes.reserve(std::min(maxBytes, expected + 1) + room);
     bytes.resize(std::min(maxBytes, expected + 1));
     std::size_t had = 0;
     bool failed = false;
@@ -214,7 +278,8 @@ FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, st
     return failed ? FileRead::Failed : FileRead::Ok;
 }
 
-FileRead ReadFileInLines(const std::filesystem::path& file, const std::function<bool(std::string_view piece)>& take)
+FileRead ReadFileInLines(const std::filesystem::path& file,
+    const std::function<bool(std::string_view piece)>& take, std::size_t pieceBytes)
 {
     int rawFd = -1;
     struct stat status {};
@@ -222,12 +287,11 @@ FileRead ReadFileInLines(const std::filesystem::path& file, const std::function<
         return opened;
     const FileDescriptor fd(rawFd);
 
-    // One buffer, used again for every piece: no memory grows with the file.
-    std::string buffer(kLinePiece, '\0');
+    // One buffer of a fixed size, used again for every piece: no memory grows
+    // with the file or with a line.
+    std::string buffer(std::max(pieceBytes, kLeastPiece), '\0');
     std::size_t filled = 0;
     for (;;) {
-        if (filled == buffer.size())
-            buffer.resize(buffer.size() * 2); // a line longer than a piece
         const ssize_t got = ReadSome(fd.get(), buffer, filled);
         if (got < 0)
             return FileRead::Failed;
@@ -237,8 +301,15 @@ FileRead ReadFileInLines(const std::filesystem::path& file, const std::function<
         filled += static_cast<std::size_t>(got);
         // What came before holds no line end: only the new bytes are searched.
         const std::size_t lastEnd = LastLineEnd(std::string_view(buffer.data(), filled), start);
-        if (lastEnd == std::string_view::npos)
+        if (lastEnd == std::string_view::npos) {
+            if (filled < buffer.size())
+                continue;
+            // A line longer than the buffer goes on in the next piece.
+            if (!take(std::string_view(buffer.data(), filled)))
+                return FileRead::Ok;
+            filled = 0;
             continue;
+        }
         const std::string_view text(buffer.data(), filled);
         if (!take(text.substr(0, lastEnd + 1)))
             return FileRead::Ok;
@@ -255,7 +326,7 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
     if (!file.is_absolute())
         return false;
     const std::optional<Target> target = ReplaceableTarget(file);
-    if (!target)
+    if (!target || !MayWrite(*target))
         return false;
     RemoveLeftovers(target->file);
 
@@ -264,7 +335,10 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
     if (!temporary)
         return false;
     FileDescriptor fd(rawFd);
-    bool written = !target->mode || ::fchmod(fd.get(), *target->mode) == 0;
+    // A second descriptor of the same open file holds the lock through the
+    // rename, after the first one's close has been checked.
+    const FileDescriptor lock(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+    bool written = lock.get() >= 0 && (!target->old || KeepOwnerAndMode(fd.get(), *target->old));
     for (const std::string_view piece : pieces)
         written = written && WriteAll(fd.get(), piece);
     written = written && ::fsync(fd.get()) == 0;

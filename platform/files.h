@@ -11,8 +11,11 @@
 // Replacing a whole file so that a reader sees either the old contents or the
 // new ones, never half of each: the bytes go to a temporary file beside the
 // target, named "<target>.saving-XXXXXX", which is renamed over it only once
-// everything is written and flushed to the disk. A temporary file that a
-// killed program left behind is removed before the next write of that file.
+// everything is written and flushed to the disk. The temporary file is held
+// locked (flock) from its creation to its rename; before a write, a temporary
+// file of that target whose lock can be taken at once was left behind by a
+// killed program and is removed. One that another copy of the game is still
+// writing is locked, and stays.
 //
 // The program ignores SIGXFSZ (see main), so a file-size limit fails the
 // write like a full disk does instead of ending the program.
@@ -32,25 +35,33 @@ enum class FileRead { Ok, Missing, Failed };
 // At most maxBytes from the start of the file into bytes; on a read error,
 // what came before it. Anything but a regular file (a folder, a pipe, a
 // device) fails before it can block or pass for an empty file; so does a
-// relative path.
+// relative path. bytes keeps room for that many more bytes, so that a caller
+// can add them without a second copy of the file.
 FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes,
-    std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+    std::size_t maxBytes = std::numeric_limits<std::size_t>::max(), std::size_t room = 0);
 
-// Reads the file from its start in pieces that end at a line end (a CR or an
-// LF) or at the end of the file, and hands them to take in order, until take
-// returns false. A piece is at most about kLinePiece bytes, or one line when a
-// line is longer, so memory stays at that however big the file is. A CR LF
-// may be split between two pieces, so the next piece can start with its LF.
-// What counts as a file is as for ReadFileStart.
+// Reads the file from its start in pieces of at most pieceBytes (at least
+// kLeastPiece) and hands them to take in order, until take returns false.
+// Memory stays at one piece however big the file and its lines are. A piece
+// ends at a line end (a CR or an LF) or at the end of the file, except that
+// a line longer than a piece comes in several: every piece but its last holds
+// no line end at all and is a whole piece long. A CR LF may be split between
+// two pieces, so the next piece can start with its LF. What counts as a file
+// is as for ReadFileStart.
 inline constexpr std::size_t kLinePiece = 256 * 1024;
-FileRead ReadFileInLines(const std::filesystem::path& file, const std::function<bool(std::string_view piece)>& take);
+inline constexpr std::size_t kLeastPiece = 16;
+FileRead ReadFileInLines(const std::filesystem::path& file, const std::function<bool(std::string_view piece)>& take,
+    std::size_t pieceBytes = kLinePiece);
 
 // Replaces the file with the pieces, one after the other. A link to a regular
-// file has that file replaced and stays a link. False on any failure (folder
-// missing or not writable, disk full, a file-size limit, a relative path) and
-// when the target exists but is no regular file (a folder, a pipe, a device,
-// a socket, a dangling link), which is then never opened; the previous file,
-// if any, is left as it was.
+// file has that file replaced and stays a link. The new file keeps the old
+// one's mode, and its owner and group where this user may set them: root
+// keeps both, anyone else the group when they belong to it. False on any
+// failure (folder missing or not writable, disk full, a file-size limit, a
+// relative path), when the target exists but is no regular file (a folder, a
+// pipe, a device, a socket, a dangling link), which is then never opened, and
+// when this user may not write the target (access(2)); the previous file, if
+// any, is left as it was.
 bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::string_view> pieces);
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 

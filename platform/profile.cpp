@@ -3,7 +3,9 @@
 #include "platform/files.h"
 #include "platform/textlines.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -24,15 +26,6 @@ bool IsControl(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F;
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 char AsciiLower(char c)
@@ -63,14 +56,157 @@ bool IsQuoted(std::string_view value)
 
 enum class LineKind { Comment, Section, Entry, Other };
 
-// One line of the file that is not blank, as offsets into its text.
-struct Line {
-    std::size_t next = 0;       // first byte of the following line
-    LineKind kind = LineKind::Other;
-    std::string_view name;      // section name or key
-    std::size_t valueBegin = 0; // an entry's value, blanks around it excluded
-    std::size_t valueEnd = 0;
+// How much of a line's name and value is worth keeping: a name longer than
+// every name asked for matches none of them, and a read wants only the start
+// of a value.
+struct Keep {
+    std::size_t name = 0;
+    std::size_t value = 0;
 };
+
+// What one line that is not blank says.
+struct Line {
+    LineKind kind = LineKind::Other;
+    std::string name;           // section name or key, blanks around it excluded; at most Keep::name bytes
+    bool nameCut = false;       // the name is longer than that
+    std::size_t begin = 0;      // where the line starts in the text searched
+    std::size_t valueBegin = 0; // an entry's value, blanks around it excluded, counted from begin
+    std::size_t valueEnd = 0;
+    std::string value;          // the value's first Keep::value bytes, as they stand
+    char valueLast = 0;
+
+    bool named(std::string_view asked) const { return !nameCut && SameName(name, asked); }
+};
+
+// Gathers what a line says from its bytes in order, so that a line can come
+// in pieces of any size and be as long as it likes: only a name up to Keep's
+// length and the start of a value are kept, and a run of blanks is counted,
+// not stored. Fed the whole of a line at once, it classifies that line.
+class LineReader {
+public:
+    LineReader(Keep keep, std::size_t begin)
+        : m_keep(keep)
+    {
+        m_line.begin = begin;
+    }
+
+    // The next bytes of the line, without its line end.
+    void feed(std::string_view bytes)
+    {
+        for (std::size_t at = 0; at < bytes.size() && m_state != State::Done;)
+            at = step(bytes, at);
+        m_fed += bytes.size();
+    }
+
+    Line finish()
+    {
+        if (m_state == State::ValueLead)
+            m_line.valueBegin = m_line.valueEnd = m_afterEquals;
+        if (m_state == State::ValueLead || m_state == State::Value) {
+            m_line.kind = LineKind::Entry;
+            m_line.value.resize(std::min(m_line.value.size(), m_line.valueEnd - m_line.valueBegin));
+        }
+        return std::move(m_line);
+    }
+
+private:
+    enum class State { Lead, SectionName, Key, ValueLead, Value, Done };
+
+    // Takes bytes from at on; returns where the next step goes on.
+    std::size_t step(std::string_view bytes, std::size_t at)
+    {
+        switch (m_state) {
+        case State::Lead:
+            if (IsBlank(bytes[at]))
+                return at + 1;
+            m_state = bytes[at] == ';' ? State::Done : bytes[at] == '[' ? State::SectionName : State::Key;
+            if (m_state == State::Done)
+                m_line.kind = LineKind::Comment;
+            return m_state == State::Key ? at : at + 1;
+        case State::SectionName:
+        case State::Key: {
+            const std::size_t stop = bytes.find(m_state == State::Key ? '=' : ']', at);
+            addToName(bytes.substr(at, stop == std::string_view::npos ? std::string_view::npos : stop - at));
+            if (stop == std::string_view::npos)
+                return bytes.size();
+            if (m_state == State::SectionName) {
+                m_line.kind = LineKind::Section;
+                m_state = State::Done;
+            } else if (m_line.name.empty() && !m_line.nameCut) {
+                m_state = State::Done; // an '=' with no key before it
+            } else {
+                m_afterEquals = m_fed + stop + 1;
+                m_state = State::ValueLead;
+            }
+            return stop + 1;
+        }
+        case State::ValueLead:
+            if (IsBlank(bytes[at]))
+                return at + 1;
+            m_line.valueBegin = m_fed + at;
+            m_state = State::Value;
+            return at;
+        case State::Value:
+            addToValue(bytes, at);
+            return bytes.size();
+        case State::Done:
+            break;
+        }
+        return bytes.size();
+    }
+
+    void addToName(std::string_view bytes)
+    {
+        for (const char c : bytes) {
+            if (m_line.nameCut)
+                return;
+            if (IsBlank(c)) {
+                if (!m_line.name.empty())
+                    ++m_pendingBlanks;
+                continue;
+            }
+            if (m_line.name.size() + m_pendingBlanks >= m_keep.name) {
+                m_line.nameCut = true;
+                m_line.name.clear();
+                return;
+            }
+            m_line.name.append(m_pendingBlanks, ' ');
+            m_line.name += c;
+            m_pendingBlanks = 0;
+        }
+    }
+
+    // bytes[at, end) lie inside the value; which blanks end it is known only
+    // once the line has ended.
+    void addToValue(std::string_view bytes, std::size_t at)
+    {
+        if (m_line.value.size() < m_keep.value)
+            m_line.value.append(bytes.substr(at, m_keep.value - m_line.value.size()));
+        std::size_t last = bytes.size();
+        while (last > at && IsBlank(bytes[last - 1]))
+            --last;
+        if (last > at) {
+            m_line.valueEnd = m_fed + last;
+            m_line.valueLast = bytes[last - 1];
+        }
+    }
+
+    Keep m_keep;
+    Line m_line;
+    State m_state = State::Lead;
+    std::size_t m_fed = 0; // bytes of the line fed before the current ones
+    std::size_t m_pendingBlanks = 0;
+    std::size_t m_afterEquals = 0;
+};
+
+// The first CR or LF in text, or its size.
+std::size_t FirstLineEnd(std::string_view text)
+{
+    const auto* feed = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+    const auto* ret = static_cast<const char*>(std::memchr(text.data(), '\r', feed ? feed - text.data() : text.size()));
+    const char* first = ret ? ret : feed;
+    return first ? static_cast<std::size_t>(first - text.data()) : text.size();
+}
 
 bool IsBlankOrLineEnd(char c)
 {
@@ -100,9 +236,16 @@ std::size_t SkipBlankLines(std::string_view text, std::size_t at)
     return at;
 }
 
+// Where one line that is not blank lies in the text.
+struct LineSpan {
+    std::size_t begin = 0; // its first byte that is no blank
+    std::size_t end = 0;   // end of its content, before its line end
+    std::size_t next = 0;  // first byte of the following line, or the text's size
+};
+
 // Walks the lines that are not blank, one at a time: no list of lines is
 // built, and a run of blank lines is passed in one sweep over its bytes, so
-// reading any file costs one pass over it and no memory beyond its text.
+// reading any text costs one pass over it and no memory beyond it.
 class LineScanner {
 public:
     // fileStart: the text starts the file, so a byte-order mark may lead it.
@@ -112,89 +255,114 @@ public:
     {
     }
 
-    bool next(Line& line)
+    bool next(LineSpan& span)
     {
         m_at = SkipBlankLines(m_text, m_at);
         if (m_at == m_text.size())
             return false;
-        const TextLine span = LineAt(m_text, m_at);
-        line = Line {};
-        line.next = span.next;
-        classify(Trim(m_text.substr(m_at, span.end - m_at)), line);
-        m_at = span.next;
+        const TextLine line = LineAt(m_text, m_at);
+        span = {m_at, line.end, line.next};
+        m_at = line.next;
         return true;
     }
 
 private:
-    void classify(std::string_view content, Line& line) const
-    {
-        if (content.front() == ';') {
-            line.kind = LineKind::Comment;
-        } else if (content.front() == '[') {
-            const std::size_t close = content.find(']');
-            if (close != std::string_view::npos) {
-                line.kind = LineKind::Section;
-                line.name = Trim(content.substr(1, close - 1));
-            }
-        } else if (const std::size_t equals = content.find('='); equals != std::string_view::npos) {
-            const std::string_view key = Trim(content.substr(0, equals));
-            if (!key.empty()) {
-                const std::string_view value = Trim(content.substr(equals + 1));
-                line.kind = LineKind::Entry;
-                line.name = key;
-                line.valueBegin = static_cast<std::size_t>(value.data() - m_text.data());
-                line.valueEnd = line.valueBegin + value.size();
-            }
-        }
-    }
-
     std::string_view m_text;
     std::size_t m_at;
 };
 
-// Looks for the entry a read finds, the first in the file, through one
-// piece of the file after another.
+Line Classify(std::string_view text, const LineSpan& span, Keep keep)
+{
+    LineReader reader(keep, span.begin);
+    reader.feed(text.substr(span.begin, span.end - span.begin));
+    return reader.finish();
+}
+
+// Looks for the entry a read finds, the first in the file, through one piece
+// of the file after another. A line may go on from one piece into the next.
 class EntrySearch {
 public:
-    EntrySearch(std::string_view section, std::string_view key)
+    EntrySearch(std::string_view section, std::string_view key, std::size_t valueKeep)
         : m_section(section)
         , m_key(key)
+        , m_keep {std::max(section.size(), key.size()), valueKeep}
     {
     }
 
     // The entry in this piece, which follows the pieces searched before.
     std::optional<Line> in(std::string_view piece)
     {
-        LineScanner scanner(piece, m_fileStart);
-        m_fileStart = false;
-        for (Line line; scanner.next(line);) {
-            if (line.kind == LineKind::Section)
-                m_inSection = SameName(line.name, m_section);
-            else if (m_inSection && line.kind == LineKind::Entry && SameName(line.name, m_key))
-                return line;
+        std::optional<Line> found;
+        std::size_t at = 0;
+        if (m_open) {
+            at = FirstLineEnd(piece);
+            m_open->feed(piece.substr(0, at));
+            if (at < piece.size())
+                found = closeOpenLine();
         }
+        LineScanner scanner(piece.substr(at), m_read == 0);
+        for (LineSpan span; !found && scanner.next(span);) {
+            span.begin += at;
+            span.end += at;
+            if (span.end == piece.size()) {
+                // No line end yet: the line may go on in the next piece.
+                m_open.emplace(m_keep, m_read + span.begin);
+                m_open->feed(piece.substr(span.begin));
+            } else {
+                found = consider(Classify(piece, span, m_keep), m_read);
+            }
+        }
+        m_read += piece.size();
+        return found;
+    }
+
+    // The file has ended: its last line, if that had no line end.
+    std::optional<Line> end() { return m_open ? closeOpenLine() : std::nullopt; }
+
+private:
+    std::optional<Line> closeOpenLine()
+    {
+        Line line = m_open->finish();
+        m_open.reset();
+        return consider(std::move(line), 0);
+    }
+
+    // The line, its place counted from the file's start, when it is the entry.
+    std::optional<Line> consider(Line line, std::size_t pieceStart)
+    {
+        line.begin += pieceStart;
+        if (line.kind == LineKind::Section)
+            m_inSection = line.named(m_section);
+        else if (m_inSection && line.kind == LineKind::Entry && line.named(m_key))
+            return line;
         return std::nullopt;
     }
 
-private:
     std::string_view m_section;
     std::string_view m_key;
-    bool m_fileStart = true;
+    Keep m_keep;
+    std::size_t m_read = 0; // bytes of the pieces before
     bool m_inSection = false;
+    std::optional<LineReader> m_open;
 };
 
-std::optional<Line> FindEntry(std::string_view text, std::string_view section, std::string_view key)
+std::optional<Line> FindEntry(std::string_view text, std::string_view section, std::string_view key,
+    std::size_t valueKeep)
 {
-    return EntrySearch(section, key).in(text);
+    EntrySearch search(section, key, valueKeep);
+    std::optional<Line> found = search.in(text);
+    return found ? found : search.end();
 }
 
-// An entry's value as a read gives it.
-std::string ValueOf(std::string_view text, const Line& entry)
+// The value a read gives of an entry, at most maxLength bytes of it, from
+// the first bytes of the value as it stands: all of them, or at least
+// maxLength + 1.
+std::string ReadValue(std::string_view start, const Line& entry, std::size_t maxLength)
 {
-    std::string_view value = text.substr(entry.valueBegin, entry.valueEnd - entry.valueBegin);
-    if (IsQuoted(value))
-        value = value.substr(1, value.size() - 2);
-    return std::string(value);
+    const std::size_t length = entry.valueEnd - entry.valueBegin;
+    if (length >= 2 && IsQuote(start.front()) && start.front() == entry.valueLast)
+        start = start.substr(1, std::min(start.size(), length - 1) - 1);
+    return std::string(start.substr(0, maxLength));
 }
 
 bool ValidSection(std::string_view section)
@@ -262,8 +430,11 @@ std::string_view LineEndNeededAt(std::string_view text, std::size_t at, std::str
 
 std::string FindProfileValue(std::string_view fileText, std::string_view section, std::string_view key)
 {
-    const std::optional<Line> found = FindEntry(fileText, section, key);
-    return found ? ValueOf(fileText, *found) : std::string();
+    const std::optional<Line> found = FindEntry(fileText, section, key, 0);
+    if (!found)
+        return {};
+    const std::size_t begin = found->begin + found->valueBegin;
+    return ReadValue(fileText.substr(begin, found->valueEnd - found->valueBegin), *found, std::string::npos);
 }
 
 std::optional<ProfileEdit> PlanProfileEdit(
@@ -274,8 +445,8 @@ std::optional<ProfileEdit> PlanProfileEdit(
     const std::optional<std::string> encoded = EncodeValue(value);
     if (!encoded)
         return std::nullopt;
-    if (const std::optional<Line> found = FindEntry(fileText, section, key))
-        return ProfileEdit {found->valueBegin, found->valueEnd, *encoded};
+    if (const std::optional<Line> found = FindEntry(fileText, section, key, 0))
+        return ProfileEdit {found->begin + found->valueBegin, found->begin + found->valueEnd, *encoded};
 
     const std::string_view lineEnd = LineEndOf(fileText);
     const std::string entry = std::string(key) + "=" + *encoded;
@@ -284,15 +455,16 @@ std::optional<ProfileEdit> PlanProfileEdit(
     std::optional<std::size_t> insertAt;
     bool inSection = false;
     LineScanner scanner(fileText);
-    for (Line line; scanner.next(line);) {
+    for (LineSpan span; scanner.next(span);) {
+        const Line line = Classify(fileText, span, Keep {section.size(), 0});
         if (line.kind == LineKind::Section) {
             if (insertAt)
                 break;
-            inSection = SameName(line.name, section);
+            inSection = line.named(section);
             if (inSection)
-                insertAt = line.next;
+                insertAt = span.next;
         } else if (inSection && line.kind == LineKind::Entry) {
-            insertAt = line.next;
+            insertAt = span.next;
         }
     }
 
@@ -321,34 +493,58 @@ std::optional<std::string> SetProfileValue(
     return result;
 }
 
-std::string ReadProfileString(std::string_view section, std::string_view key, const std::filesystem::path& file)
+std::string ReadProfileString(std::string_view section, std::string_view key, const std::filesystem::path& file,
+    std::size_t maxLength, std::size_t pieceBytes)
 {
-    // Piece by piece, so that a read holds no more than a piece of any file,
-    // and stops at the entry.
-    EntrySearch search(section, key);
-    std::string value;
-    ReadFileInLines(file, [&](std::string_view piece) {
-        const std::optional<Line> found = search.in(piece);
-        if (found)
-            value = ValueOf(piece, *found);
+    // Piece by piece, so that a read holds no more than a piece of any file
+    // and the start of the value, and stops at the entry.
+    const std::size_t valueKeep = maxLength == std::string::npos ? maxLength : maxLength + 1;
+    EntrySearch search(section, key, valueKeep);
+    std::optional<Line> found;
+    const FileRead read = ReadFileInLines(file, [&](std::string_view piece) {
+        found = search.in(piece);
         return !found;
-    });
-    return value;
+    }, pieceBytes);
+    if (!found && read == FileRead::Ok)
+        found = search.end();
+    return found ? ReadValue(found->value, *found, maxLength) : std::string();
+}
+
+bool WriteProfileStrings(std::span<const ProfileSetting> settings, const std::filesystem::path& file)
+{
+    // The most one edit adds besides its names and value: line ends before
+    // and after the section line and the entry, the brackets, the equals
+    // sign and a value's quotes.
+    constexpr std::size_t kMostAddedAround = 16;
+    std::size_t room = 0;
+    for (const ProfileSetting& setting : settings)
+        room += setting.section.size() + setting.key.size() + setting.value.size() + kMostAddedAround;
+
+    // Each edit is planned on the text the edits before it left, exactly as
+    // one write after another would place it, and applied in place, in the
+    // room kept for it: the file is in memory once, and replaced once.
+    std::string bytes;
+    if (ReadFileStart(file, bytes, std::string::npos, room) == FileRead::Failed)
+        return false;
+    bool allPlanned = true;
+    bool anyPlanned = false;
+    for (const ProfileSetting& setting : settings) {
+        const std::optional<ProfileEdit> edit = PlanProfileEdit(bytes, setting.section, setting.key, setting.value);
+        if (!edit) {
+            allPlanned = false;
+            continue;
+        }
+        bytes.replace(edit->begin, edit->end - edit->begin, edit->insert);
+        anyPlanned = true;
+    }
+    return anyPlanned && WriteFileAtomically(file, bytes) && allPlanned;
 }
 
 bool WriteProfileString(
     std::string_view section, std::string_view key, std::string_view value, const std::filesystem::path& file)
 {
-    std::string bytes;
-    if (ReadFileStart(file, bytes) == FileRead::Failed)
-        return false;
-    const std::optional<ProfileEdit> edit = PlanProfileEdit(bytes, section, key, value);
-    if (!edit)
-        return false;
-    // Written in three pieces straight from the old text: no second copy of the file.
-    const std::string_view text = bytes;
-    const std::string_view pieces[] = {text.substr(0, edit->begin), edit->insert, text.substr(edit->end)};
-    return WriteFileAtomically(file, pieces);
+    const ProfileSetting setting {section, key, value};
+    return WriteProfileStrings(std::span(&setting, 1), file);
 }
 
 } // namespace platform

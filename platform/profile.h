@@ -36,9 +36,12 @@
 // section or key; a control character, or a blank at either end, in a name; a
 // ']' in the section; an '=' in the key, or a key starting with '[' or ';'.
 
+#include "platform/files.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -62,13 +65,28 @@ std::optional<ProfileEdit> PlanProfileEdit(
 std::optional<std::string> SetProfileValue(
     std::string_view fileText, std::string_view section, std::string_view key, std::string_view value);
 
-// The same on a file, in time linear in its size and memory of about its
-// size. Reading never fails; a file that cannot be read reads as empty.
-std::string ReadProfileString(std::string_view section, std::string_view key, const std::filesystem::path& file);
+// The same on a file, at most the value's first maxLength bytes, in time
+// linear in the file's size. The file is read in pieces of pieceBytes
+// (ReadFileInLines), and memory stays at one piece and the start of the
+// value, however long the file and its lines are. Reading never fails; a file
+// that cannot be read reads as empty.
+std::string ReadProfileString(std::string_view section, std::string_view key, const std::filesystem::path& file,
+    std::size_t maxLength = std::string::npos, std::size_t pieceBytes = kLinePiece);
 
-// Replaces the file atomically. False when the write is refused, when the file
-// exists but cannot be read (it is then not overwritten), or when writing
-// fails; the file is then as it was.
+struct ProfileSetting {
+    std::string_view section;
+    std::string_view key;
+    std::string_view value;
+};
+
+// Sets the entries in order and replaces the file atomically, once: the new
+// file is byte for byte what one write after another would leave. A refused
+// setting is left out and the others are written. False when a setting is
+// refused, when the file exists but cannot be read (it is then not
+// overwritten), or when writing fails; after a failed write the file is as it
+// was. Memory stays at about the file's size.
+bool WriteProfileStrings(std::span<const ProfileSetting> settings, const std::filesystem::path& file);
+
 bool WriteProfileString(
     std::string_view section, std::string_view key, std::string_view value, const std::filesystem::path& file);
 

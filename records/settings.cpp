@@ -10,7 +10,7 @@ namespace {
 // zero, so a longer one comes back cut to its first 254 characters.
 constexpr std::size_t kMaxValueLength = 254;
 
-std::string FlagText(bool on)
+std::string_view FlagText(bool on)
 {
     return on ? "1" : "0";
 }
@@ -19,10 +19,7 @@ std::string FlagText(bool on)
 
 std::string ReadIni(std::string_view section, std::string_view key, const std::filesystem::path& filePath)
 {
-    std::string value = platform::ReadProfileString(section, key, filePath);
-    if (value.size() > kMaxValueLength)
-        value.resize(kMaxValueLength);
-    return value;
+    return platform::ReadProfileString(section, key, filePath, kMaxValueLength);
 }
 
 bool WriteIni(std::string_view section, std::string_view key, std::string_view value,
@@ -38,11 +35,14 @@ std::filesystem::path SettingsPath(const std::filesystem::path& programFolder)
 
 bool WriteSettings(bool sound, bool enemy, bool player, int level, const std::filesystem::path& filePath)
 {
-    bool allWritten = WriteIni("options", "sound", FlagText(sound), filePath);
-    allWritten = WriteIni("options", "enemy", FlagText(enemy), filePath) && allWritten;
-    allWritten = WriteIni("options", "player", FlagText(player), filePath) && allWritten;
-    allWritten = WriteIni("Level", "level", std::to_string(level), filePath) && allWritten;
-    return allWritten;
+    const std::string levelText = std::to_string(level);
+    const platform::ProfileSetting settings[] = {
+        {"options", "sound", FlagText(sound)},
+        {"options", "enemy", FlagText(enemy)},
+        {"options", "player", FlagText(player)},
+        {"Level", "level", levelText},
+    };
+    return platform::WriteProfileStrings(settings, filePath);
 }
 
 } // namespace records

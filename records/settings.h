@@ -24,9 +24,10 @@ bool WriteIni(std::string_view section, std::string_view key, std::string_view v
 std::filesystem::path SettingsPath(const std::filesystem::path& programFolder);
 
 // The four entries in the order the file is laid out in when written from
-// scratch: sound, enemy, player, then level. Each is its own write, so a
-// failure of one does not keep the others from being tried; true when all
-// four were written.
+// scratch: sound, enemy, player, then level, each placed as WriteIni would
+// place it, in one replacement of the file: a save that fails or is cut
+// short leaves the file with all four old values, never a mix. True when it
+// was written.
 bool WriteSettings(bool sound, bool enemy, bool player, int level, const std::filesystem::path& filePath);
 
 } // namespace records

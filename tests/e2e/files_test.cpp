@@ -1,10 +1,18 @@
 // The game's files as a player's machine may hold them: a program folder
-// whose name is no valid UTF-8, started from somewhere else, and a save that
-// runs into a file-size limit.
+// whose name is no valid UTF-8, started from somewhere else, a save that
+// runs into a file-size limit, and a table that belongs to someone else or
+// that another copy of the game is saving.
 
 #include "tests/e2e/endtoend.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +43,120 @@ void TickSoundAndOk(const e2e::XServer& x, const QString& main)
     x.click(*options, {8 + 8, 15 + 9});
     x.key(*options, "Return");
     EXPECT_TRUE(x.waitForNoWindow("Options"));
+}
+
+// Presses "Clear Scores" in the high-score window; the message box that
+// follows, if findBox finds one within two seconds.
+std::optional<QString> ClearScores(
+    const e2e::XServer& x, const QString& main, const std::function<std::optional<QString>()>& findBox)
+{
+    x.key(main, "alt+f h");
+    const auto high = x.waitForWindow("High Scores");
+    if (!high)
+        return std::nullopt;
+    x.click(*high, {8 + 44, 288 + 12});
+    std::optional<QString> box;
+    for (int i = 0; i < 40 && !box; ++i) {
+        Pause(50ms);
+        box = findBox();
+    }
+    return box;
+}
+
+struct Owner {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    bool operator==(const Owner&) const = default;
+};
+
+Owner OwnerOf(const std::filesystem::path& file)
+{
+    struct stat status {};
+    ::stat(file.c_str(), &status);
+    return {status.st_uid, status.st_gid, status.st_mode & 07777};
+}
+
+std::optional<Owner> Nobody(mode_t mode)
+{
+    const passwd* user = ::getpwnam("nobody");
+    const group* group = ::getgrnam("nogroup");
+    if (::geteuid() != 0 || user == nullptr || group == nullptr)
+        return std::nullopt;
+    return Owner {user->pw_uid, group->gr_gid, mode};
+}
+
+TEST_F(EndToEnd, ClearScoresAsRootKeepsTheOwnersFileAndAnotherCopysSave)
+{
+    const std::optional<Owner> users = Nobody(0640);
+    if (!users)
+        GTEST_SKIP() << "needs root and the user nobody";
+    WriteFile(file("morvella.ini"), kSettings);
+    WriteFile(file("TopScores.dat"), "Ann 4 700\r\n");
+    ASSERT_EQ(::chown(file("TopScores.dat").c_str(), users->uid, users->gid), 0);
+    ASSERT_EQ(::chmod(file("TopScores.dat").c_str(), users->mode), 0);
+    // Another copy of the game, still writing its save, holds its temporary
+    // file locked; this test is that copy. A killed save left the other.
+    const std::filesystem::path inProgress = file("TopScores.dat.saving-AbCdEf");
+    const int locked = ::open(inProgress.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(locked, 0);
+    ASSERT_EQ(::flock(locked, LOCK_EX), 0);
+    WriteFile(file("TopScores.dat.saving-XyZ123"), "half");
+    const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file("TopScores.dat.saving-XyZ123").c_str(), anHourAgo, 0), 0);
+
+    const QString main = startToMainWindow(false);
+    ASSERT_FALSE(main.isEmpty());
+    const std::optional<QString> box = ClearScores(x, main, [&] { return otherWindow(main); });
+    EXPECT_FALSE(box) << "the table was cleared without a word";
+    ::close(locked);
+
+    EXPECT_EQ(ReadFile(file("TopScores.dat")), kCleared);
+    EXPECT_TRUE(OwnerOf(file("TopScores.dat")) == *users) << "its owner can still read their table";
+    EXPECT_EQ(Names(folder.path()),
+        (std::vector<std::string> {"TopScores.dat", "TopScores.dat.saving-AbCdEf", "morvella", "morvella.ini"}));
+
+    x.key(main, "alt+f e");
+    EXPECT_FALSE(game.running(3000ms));
+    EXPECT_TRUE(game.output().isEmpty()) << game.output().toStdString();
+}
+
+TEST_F(EndToEnd, ClearScoresAsAnotherUserLeavesATableTheyMayNotWriteAndSaysSo)
+{
+    const std::optional<Owner> nobody = Nobody(0700);
+    if (!nobody)
+        GTEST_SKIP() << "needs root and the user nobody";
+    // A folder of nobody's own, with a table of root's that nobody may only read.
+    ASSERT_EQ(::chown(folder.path().c_str(), nobody->uid, nobody->gid), 0);
+    WriteFile(file("morvella.ini"), kSettings);
+    WriteFile(file("TopScores.dat"), "Ann 4 700\r\n");
+    ASSERT_EQ(::chmod(file("TopScores.dat").c_str(), 0444), 0);
+    const testing_support::TempFolder runtime;
+    ASSERT_EQ(::chown(runtime.path().c_str(), nobody->uid, nobody->gid), 0);
+    QProcessEnvironment environment;
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
+    environment.insert("HOME", QString::fromStdString(runtime.path().string()));
+    game.setEnvironment(environment);
+
+    ASSERT_TRUE(game.start({{}, {}, {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"}}));
+    const auto splash = x.waitForWindow("Morvella");
+    ASSERT_TRUE(splash);
+    const QString main = passSplash(*splash);
+    ASSERT_FALSE(main.isEmpty());
+    const std::optional<QString> box = ClearScores(x, main, [&] { return otherWindow(main); });
+    ASSERT_TRUE(box) << "a message box tells of the refused save";
+    x.key(*box, "Return");
+    Pause(300ms);
+    EXPECT_TRUE(game.running());
+
+    EXPECT_EQ(ReadFile(file("TopScores.dat")), "Ann 4 700\r\n");
+    EXPECT_TRUE(OwnerOf(file("TopScores.dat")) == (Owner {0, 0, 0444}));
+    EXPECT_EQ(Names(folder.path()), (std::vector<std::string> {"TopScores.dat", "morvella", "morvella.ini"}))
+        << "no temporary file is left";
+
+    x.key(main, "alt+f e");
+    EXPECT_FALSE(game.running(3000ms));
+    EXPECT_TRUE(game.output().isEmpty()) << game.output().toStdString();
 }
 
 TEST_F(EndToEnd, AProgramFolderNamedInLatin1IsTheOneReadAndWritten)

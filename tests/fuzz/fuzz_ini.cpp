@@ -1,7 +1,8 @@
 // The settings file's reader and writer on arbitrary file bytes, and the
 // number rules on arbitrary text. Besides crashes it checks what must hold
 // for every input: a write reads back as written and changes no other entry,
-// and the conversions agree with one another.
+// the file read in pieces of any size gives what it gives read whole, and the
+// conversions agree with one another.
 
 #include "platform/numbers.h"
 #include "platform/profile.h"
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +71,42 @@ void CheckProfile(const std::string& fileText, const std::string& section, const
     }
 }
 
+// The file's bytes in a file of memory, so that the reader can read them in
+// pieces as it reads the real file.
+class MemoryFile {
+public:
+    explicit MemoryFile(const std::string& bytes)
+        : m_fd(::memfd_create("fuzz_ini", MFD_CLOEXEC))
+    {
+        Require(m_fd >= 0 && ::write(m_fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()),
+            "a file of memory holds the input");
+    }
+    ~MemoryFile() { ::close(m_fd); }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    std::string path() const { return "/proc/self/fd/" + std::to_string(m_fd); }
+
+private:
+    int m_fd;
+};
+
+void CheckPieces(const std::string& fileText, const std::string& section, const std::string& key,
+    std::size_t pieceBytes)
+{
+    const MemoryFile file(fileText);
+    for (const Probe& probe : kProbes) {
+        Require(platform::ReadProfileString(probe.section, probe.key, file.path(), 254, pieceBytes)
+                == platform::FindProfileValue(fileText, probe.section, probe.key).substr(0, 254),
+            "a read in pieces finds what a read of the whole text finds");
+    }
+    if (!section.empty() && !key.empty()) {
+        Require(platform::ReadProfileString(section, key, file.path(), 254, pieceBytes)
+                == platform::FindProfileValue(fileText, section, key).substr(0, 254),
+            "a read in pieces finds what a read of the whole text finds");
+    }
+}
+
 void CheckConversions(const std::string& text)
 {
     const std::optional<std::int16_t> small = platform::ToInt16(text);
@@ -116,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string section = input.ConsumeRandomLengthString(24);
     const std::string key = input.ConsumeRandomLengthString(24);
     const std::string value = input.ConsumeRandomLengthString(64);
+    const std::size_t pieceBytes = input.ConsumeIntegralInRange<std::size_t>(platform::kLeastPiece, 64);
     // The last eight bytes, as a double's bits.
     const auto bits = input.ConsumeIntegral<std::uint64_t>();
     double number = 0;
@@ -123,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string fileText = input.ConsumeRemainingBytesAsString();
 
     CheckProfile(fileText, section, key, value);
+    CheckPieces(fileText, section, key, pieceBytes);
     CheckConversions(value);
     CheckConversions(key);
     CheckFormat(number);

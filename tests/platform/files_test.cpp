@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <iterator>
+#include <pwd.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -129,18 +134,30 @@ TEST(WriteFileAtomically, NeverOpensOrReplacesWhatIsNoRegularFile)
     }
 }
 
+// "TopScores.dat" in folder, a link to a file "scores" holding "old" in a
+// folder "real" beside it.
+struct LinkedFile {
+    fs::path link;
+    fs::path real;
+};
+
+LinkedFile MakeLinkedFile(const fs::path& folder)
+{
+    fs::create_directory(folder / "real");
+    const LinkedFile linked {folder / "TopScores.dat", folder / "real" / "scores"};
+    WriteBytes(linked.real, "old");
+    fs::create_symlink(linked.real, linked.link);
+    return linked;
+}
+
 TEST(WriteFileAtomically, WritesThroughALinkToARegularFile)
 {
     testing_support::TempFolder folder;
-    fs::create_directory(folder.path() / "real");
-    const fs::path real = folder.path() / "real" / "scores";
-    const fs::path link = folder.path() / "TopScores.dat";
-    WriteBytes(real, "old");
-    fs::create_symlink(real, link);
+    const LinkedFile linked = MakeLinkedFile(folder.path());
 
-    ASSERT_TRUE(WriteFileAtomically(link, "new"));
-    EXPECT_EQ(KindOf(link), fs::file_type::symlink) << "the link stays a link";
-    EXPECT_EQ(ReadBytes(real), "new");
+    ASSERT_TRUE(WriteFileAtomically(linked.link, "new"));
+    EXPECT_EQ(KindOf(linked.link), fs::file_type::symlink) << "the link stays a link";
+    EXPECT_EQ(ReadBytes(linked.real), "new");
     EXPECT_EQ(Names(folder.path() / "real"), std::vector<std::string> {"scores"});
 }
 
@@ -186,6 +203,200 @@ TEST(WriteFileAtomically, RemovesWhatAnInterruptedSaveLeftBehind)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Names(folder.path()), expected);
     EXPECT_EQ(ReadBytes(file), "new");
+}
+
+// Another running copy of the game, as far as its save in progress goes: a
+// child process that holds a temporary file locked until it is told to end.
+class LockingProcess {
+public:
+    explicit LockingProcess(const fs::path& file)
+    {
+        int ready[2];
+        int stop[2];
+        if (::pipe(ready) != 0 || ::pipe(stop) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(stop[1]);
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            const char ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &ok, 1);
+            char ignored;
+            (void)!::read(stop[0], &ignored, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(stop[0]);
+        char ok = 'n';
+        m_locked = m_pid > 0 && ::read(ready[0], &ok, 1) == 1 && ok == 'y';
+        ::close(ready[0]);
+        m_stop = stop[1];
+    }
+    ~LockingProcess()
+    {
+        if (m_stop >= 0)
+            ::close(m_stop);
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
+    }
+    LockingProcess(const LockingProcess&) = delete;
+    LockingProcess& operator=(const LockingProcess&) = delete;
+
+    bool locked() const { return m_locked; }
+
+private:
+    pid_t m_pid = -1;
+    int m_stop = -1;
+    bool m_locked = false;
+};
+
+TEST(WriteFileAtomically, LeavesASaveInProgressAndRemovesAnAbandonedOne)
+{
+    testing_support::TempFolder folder;
+    const fs::path file = folder.path() / "TopScores.dat";
+    WriteBytes(file, "old");
+    const fs::path inProgress = folder.path() / "TopScores.dat.saving-AbCdEf";
+    const fs::path abandoned = folder.path() / "TopScores.dat.saving-XyZ123";
+    WriteBytes(abandoned, "half");
+    // An hour old: age does not matter, only that nobody holds it.
+    const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, abandoned.c_str(), anHourAgo, 0), 0);
+    const LockingProcess other(inProgress);
+    ASSERT_TRUE(other.locked());
+
+    ASSERT_TRUE(WriteFileAtomically(file, "new"));
+    EXPECT_EQ(ReadBytes(file), "new");
+    EXPECT_EQ(Names(folder.path()), (std::vector<std::string> {"TopScores.dat", "TopScores.dat.saving-AbCdEf"}));
+}
+
+TEST(WriteFileAtomically, TwoCopiesSavingOneFileAtOnceNeverBreakEachOthersSaves)
+{
+    testing_support::TempFolder folder;
+    const fs::path file = folder.path() / "TopScores.dat";
+    constexpr int kSaves = 300;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int failed = 0;
+        for (int i = 0; i < kSaves; ++i)
+            failed += WriteFileAtomically(file, std::string(4096, 'c')) ? 0 : 1;
+        ::_exit(failed == 0 ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int failed = 0;
+    for (int i = 0; i < kSaves; ++i)
+        failed += WriteFileAtomically(file, std::string(4096, 'p')) ? 0 : 1;
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    EXPECT_EQ(failed, 0) << "saves of this copy that failed";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "saves of the other copy failed";
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string> {"TopScores.dat"});
+}
+
+struct Account {
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
+std::optional<Account> Nobody()
+{
+    const passwd* user = ::getpwnam("nobody");
+    const group* group = ::getgrnam("nogroup");
+    if (user == nullptr || group == nullptr)
+        return std::nullopt;
+    return Account {user->pw_uid, group->gr_gid};
+}
+
+struct Ownership {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    bool operator==(const Ownership&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Ownership& o)
+{
+    return out << o.uid << ":" << o.gid << " " << std::oct << o.mode << std::dec;
+}
+
+Ownership OwnershipOf(const fs::path& file)
+{
+    struct stat status {};
+    ::stat(file.c_str(), &status);
+    return {status.st_uid, status.st_gid, status.st_mode & 07777};
+}
+
+void SetOwnership(const fs::path& file, const Ownership& o)
+{
+    ASSERT_EQ(::chown(file.c_str(), o.uid, o.gid), 0);
+    ASSERT_EQ(::chmod(file.c_str(), o.mode), 0);
+}
+
+TEST(WriteFileAtomically, RootKeepsTheOwnerGroupAndModeOfAUsersFile)
+{
+    const std::optional<Account> nobody = Nobody();
+    if (::geteuid() != 0 || !nobody)
+        GTEST_SKIP() << "needs root and the user nobody";
+    // Set-ID bits included: a change of owner clears them.
+    for (const mode_t mode : {0640, 0444, 0600, 04755, 02750, 06644}) {
+        SCOPED_TRACE(mode);
+        testing_support::TempFolder folder;
+        const LinkedFile linked = MakeLinkedFile(folder.path());
+        const Ownership users {nobody->uid, nobody->gid, mode};
+        SetOwnership(linked.real, users);
+
+        ASSERT_TRUE(WriteFileAtomically(linked.link, "new"));
+        EXPECT_EQ(ReadBytes(linked.real), "new");
+        EXPECT_EQ(OwnershipOf(linked.real), users);
+    }
+}
+
+// Runs what in a child process as nobody:nogroup with no other groups; its
+// result, or false when the child could not become nobody.
+bool AsNobody(const Account& nobody, const std::function<bool()>& what)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool became = ::setgroups(0, nullptr) == 0 && ::setgid(nobody.gid) == 0 && ::setuid(nobody.uid) == 0;
+        ::_exit(became && what() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(WriteFileAtomically, AnotherUserKeepsWhatTheyMayAndNeverReplacesWhatTheyMayNotWrite)
+{
+    const std::optional<Account> nobody = Nobody();
+    if (::geteuid() != 0 || !nobody)
+        GTEST_SKIP() << "needs root and the user nobody";
+    struct Case {
+        const char* what;
+        Ownership before;
+        bool written;
+        Ownership after;
+    };
+    const Case cases[] = {
+        {"read-only for everyone", {0, 0, 0444}, false, {0, 0, 0444}},
+        {"writable by its owner only", {0, nobody->gid, 0644}, false, {0, nobody->gid, 0644}},
+        {"writable by nobody's group", {0, nobody->gid, 0664}, true, {nobody->uid, nobody->gid, 0664}},
+        {"writable by all, in a group nobody is not in", {0, 0, 0666}, true, {nobody->uid, nobody->gid, 0666}},
+        {"nobody's own, read-only", {nobody->uid, nobody->gid, 0444}, false, {nobody->uid, nobody->gid, 0444}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempFolder folder;
+        // A folder nobody may write in: only the file's own rights protect it.
+        ASSERT_EQ(::chown(folder.path().c_str(), nobody->uid, nobody->gid), 0);
+        const fs::path file = folder.path() / "TopScores.dat";
+        WriteBytes(file, "old");
+        SetOwnership(file, c.before);
+
+        EXPECT_EQ(AsNobody(*nobody, [&] { return WriteFileAtomically(file, "new"); }), c.written);
+        EXPECT_EQ(ReadBytes(file), c.written ? "new" : "old");
+        EXPECT_EQ(OwnershipOf(file), c.after);
+        EXPECT_EQ(Names(folder.path()), std::vector<std::string> {"TopScores.dat"});
+    }
 }
 
 TEST(Files, ARelativePathIsNeverOpened)

@@ -8,11 +8,14 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
 using platform::FindProfileValue;
+using platform::ProfileSetting;
 using platform::ReadProfileString;
 using platform::SetProfileValue;
 using platform::WriteProfileString;
@@ -37,9 +40,10 @@ struct FindCase {
     std::string expected;
 };
 
-TEST(FindProfileValue, ReadsTheFormatsAHandEditedFileMayHave)
+// Files a hand may have edited, and what a read of one entry finds in each.
+std::vector<FindCase> HandEditedFiles()
 {
-    const FindCase cases[] = {
+    return {
         {"plain", "[options]\r\nsound=1\r\n", "options", "sound", "1"},
         {"names in capitals", "[OPTIONS]\r\nSOUND=1\r\n", "options", "sound", "1"},
         {"asked in capitals", "[Level]\r\nlevel=7\r\n", "LEVEL", "Level", "7"},
@@ -74,8 +78,136 @@ TEST(FindProfileValue, ReadsTheFormatsAHandEditedFileMayHave)
         {"NUL inside a value", std::string("[s]\r\nk=a\0b\r\n", 12), "s", "k", std::string("a\0b", 3)},
         {"empty file", "", "options", "sound", ""},
     };
-    for (const FindCase& c : cases)
+}
+
+TEST(FindProfileValue, ReadsTheFormatsAHandEditedFileMayHave)
+{
+    for (const FindCase& c : HandEditedFiles())
         EXPECT_EQ(FindProfileValue(c.text, c.section, c.key), c.expected) << c.what;
+}
+
+// Piece sizes that split lines everywhere, down to the least a piece holds,
+// and the one the game reads with.
+constexpr std::size_t kPieceSizes[] = {platform::kLeastPiece, 17, 23, 64, platform::kLinePiece};
+
+TEST(ReadProfileString, ReadsAFileInPiecesOfAnySizeAsItWouldReadItWhole)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = folder.path() / "test.ini";
+    for (const FindCase& c : HandEditedFiles()) {
+        WriteBytes(file, c.text);
+        for (const std::size_t piece : kPieceSizes) {
+            EXPECT_EQ(ReadProfileString(c.section, c.key, file, std::string::npos, piece), c.expected)
+                << c.what << ", pieces of " << piece;
+        }
+    }
+}
+
+TEST(ReadProfileString, ALineOfAnyLengthIsReadByTheSameRules)
+{
+    // Longer than a piece of the game's reader, so each of these lines comes
+    // in several pieces, whichever size is used.
+    const std::string blanks(platform::kLinePiece + 5, ' ');
+    const std::string tabs(platform::kLinePiece + 3, '\t');
+    const std::string longText(platform::kLinePiece + 7, 'x');
+    const std::string nul(platform::kLinePiece + 1, '\0');
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected; // the first 254 bytes of the value
+    };
+    // Built by joining views: GCC 12 warns falsely (-Wrestrict) on a literal
+    // added in front of a temporary string.
+    const auto cat = [](std::initializer_list<std::string_view> parts) {
+        std::string text;
+        for (const std::string_view part : parts)
+            text.append(part);
+        return text;
+    };
+    const Case cases[] = {
+        {"blanks around key and value", cat({"[options]\r\n", blanks, "sound", blanks, "=", tabs, "1", blanks, "\r\n"}),
+            "1"},
+        {"blanks inside the section line", cat({"[", blanks, "OPTIONS", tabs, "]", longText, "\r\nsound=1"}), "1"},
+        {"a long value", cat({"[options]\r\nsound=", longText, "\r\n"}), longText.substr(0, 254)},
+        {"a long quoted value", cat({"[options]\r\nsound=\"", longText, "\"", blanks, "\r\n"}), longText.substr(0, 254)},
+        {"a long value that only starts with a quote", cat({"[options]\r\nsound=\"", longText, "\r\n"}),
+            cat({"\"", longText.substr(0, 253)})},
+        {"a long value with blanks inside", cat({"[options]\r\nsound=a", blanks, "b\r\n"}), cat({"a", blanks.substr(0, 253)})},
+        {"an empty value before many blanks", cat({"[options]\r\nsound=", blanks, "\r\nsound=2\r\n"}), ""},
+        {"a long section name matches no shorter one", cat({"[options", longText, "]\r\nsound=2\r\n[options]\r\nsound=1"}),
+            "1"},
+        {"a long section name ends the section before it", cat({"[options]\r\n[", longText, "]\r\nsound=2\r\n"}), ""},
+        {"a long key matches no shorter one", cat({"[options]\r\nsound", longText, "=2\r\nsound=1\r\n"}), "1"},
+        {"blanks inside a key are part of it", cat({"[options]\r\nsound", blanks, "x=2\r\nsound=1\r\n"}), "1"},
+        {"a long comment", cat({"[options]\r\n;", longText, "sound=2\r\nsound=1\r\n"}), "1"},
+        {"a long line without a closing bracket", cat({"[options", longText, "\r\nsound=1\r\n"}), ""},
+        {"a long line with no key", cat({"[options]\r\n=", longText, "\r\nsound=1\r\n"}), "1"},
+        {"a long line of NUL bytes", cat({nul, "\r\n[options]\r\nsound=1\r\n"}), "1"},
+        {"a long line of NUL bytes last", cat({"[options]\r\nsound=1\r\n", nul}), "1"},
+        {"a byte-order mark before a long line", cat({"\xEF\xBB\xBF[options]", blanks, "\nsound=1"}), "1"},
+        {"only a long line", nul, ""},
+    };
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = folder.path() / "test.ini";
+    for (const Case& c : cases) {
+        WriteBytes(file, c.text);
+        ASSERT_EQ(FindProfileValue(c.text, "options", "sound").substr(0, 254), c.expected) << c.what;
+        for (const std::size_t piece : kPieceSizes) {
+            EXPECT_TRUE(ReadProfileString("options", "sound", file, 254, piece) == c.expected)
+                << c.what << ", pieces of " << piece;
+        }
+    }
+}
+
+// What the options dialog's Ok writes.
+const ProfileSetting kGameSettings[] = {
+    {"options", "sound", "1"},
+    {"options", "enemy", "0"},
+    {"options", "player", "1"},
+    {"Level", "level", "7"},
+};
+
+TEST(WriteProfileStrings, GivesByteForByteWhatOneWriteAfterAnotherWould)
+{
+    const std::string files[] = {
+        "",
+        "[options]\r\nsound=0\r\nenemy=1\r\nplayer=0\r\n[Level]\r\nlevel=3\r\n",
+        "[Level]\r\nlevel=3\r\n",
+        "[options]\r\nsound=0\r\n",
+        "[options]\r\nplayer=0",
+        "[LEVEL]\nLEVEL = 2 \n[Options]\nEnemy=1\n",
+        "[options]\rsound=1\r[x]\r",
+        "; mine\r\n[x]\r\ny=1\r",
+        "[x]\ny=1",
+        "\xEF\xBB\xBF[options]\r\n\r\n[Level]\r\n",
+        "sound=1\r\n[other]\r\nk=v\r\n[options]\r\n; note\r\n[options]\r\nenemy=1\r\n",
+        "[options]\r\nsound=\"a b\" \r\n[options]\r\nplayer=1\r\n",
+    };
+    // Besides the game's four: one key written twice, in two spellings, and a
+    // refused one among them.
+    const ProfileSetting others[] = {
+        {"s", "k", "1"},
+        {"S", "K", " 2 "},
+        {"s", "bad", "a\nb"},
+        {"t", "k", "3"},
+        {"s", "j", "4"},
+    };
+    const std::span<const ProfileSetting> lists[] = {kGameSettings, others};
+    testing_support::TempFolder folder;
+    const std::filesystem::path batch = folder.path() / "batch.ini";
+    const std::filesystem::path oneByOne = folder.path() / "one-by-one.ini";
+    for (const std::string& before : files) {
+        for (const std::span<const ProfileSetting> settings : lists) {
+            WriteBytes(batch, before);
+            WriteBytes(oneByOne, before);
+            bool allWritten = true;
+            for (const ProfileSetting& s : settings)
+                allWritten = WriteProfileString(s.section, s.key, s.value, oneByOne) && allWritten;
+
+            EXPECT_EQ(platform::WriteProfileStrings(settings, batch), allWritten) << before;
+            EXPECT_EQ(ReadBytes(batch), ReadBytes(oneByOne)) << before;
+        }
+    }
 }
 
 struct SetCase {

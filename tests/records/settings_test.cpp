@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -153,6 +155,61 @@ TEST(WriteSettings, KeepsEveryForeignLineByteForByte)
         "\tLEVEL\t=\t1\r\n"
         "[Keys]\r\n"
         "fire=space");
+}
+
+// Files renamed into a folder while it watches, as a save's replacement does.
+class RenameCounter {
+public:
+    explicit RenameCounter(const std::filesystem::path& folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            ::inotify_add_watch(m_fd, folder.c_str(), IN_MOVED_TO);
+    }
+    ~RenameCounter() { ::close(m_fd); }
+    RenameCounter(const RenameCounter&) = delete;
+    RenameCounter& operator=(const RenameCounter&) = delete;
+
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        int renames = 0;
+        for (ssize_t got; (got = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                renames += (event->mask & IN_MOVED_TO) != 0 ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return renames;
+    }
+
+private:
+    int m_fd;
+};
+
+TEST(WriteSettings, ReplacesTheFileOnceForAllFour)
+{
+    const char* const files[] = {
+        nullptr, // none yet
+        "",
+        "[options]\r\nsound=0\r\nenemy=1\r\nplayer=0\r\n[Level]\r\nlevel=3\r\n",
+        "; mine\n[Level]\nlevel=3\n",
+    };
+    for (const char* before : files) {
+        testing_support::TempFolder folder;
+        const std::filesystem::path file = SettingsPath(folder.path());
+        if (before != nullptr)
+            WriteBytes(file, before);
+        RenameCounter renames(folder.path());
+
+        ASSERT_TRUE(WriteSettings(true, false, true, 7, file));
+        EXPECT_EQ(renames.count(), 1) << (before ? before : "no file");
+        EXPECT_EQ(ReadIni("options", "sound", file), "1");
+        EXPECT_EQ(ReadIni("options", "enemy", file), "0");
+        EXPECT_EQ(ReadIni("options", "player", file), "1");
+        EXPECT_EQ(ReadIni("level", "level", file), "7");
+    }
 }
 
 TEST(WriteIni, FailsWhenTheFolderCannotHoldTheFile)
