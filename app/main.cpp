@@ -9,7 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/keyboard.h"
 #include "platform/programfolder.h"
-#include "platform/qtsound.h"
+#include "platform/sdlsound.h"
 #include "platform/random.h"
 #include "platform/widgets.h"
 
@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
     platform::SystemClock clock;
     platform::TimeSeededRandom random;
     platform::QtDialogs dialogs;
-    platform::QtSoundPlayer sound;
+    platform::SdlSoundPlayer sound;
 
     game::GameState state;
     const assets::GamePictures pictures = assets::DrawGamePictures();

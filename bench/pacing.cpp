@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/keyboard.h"
-#include "platform/qtsound.h"
+#include "platform/sdlsound.h"
 #include "platform/random.h"
 #include "tests/e2e/xsession.h"
 
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     platform::SystemClock clock;
     platform::TimeSeededRandom random;
     platform::QtDialogs dialogs;
-    platform::QtSoundPlayer sound;
+    platform::SdlSoundPlayer sound;
     game::GameState state;
     const assets::GamePictures pictures = assets::DrawGamePictures();
     game::MainWindow window(state, game::Services {clock, keys, random, dialogs, sound, {}}, pictures);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -182,17 +183,9 @@ ssize_t ReadSome(int fd, std::string& bytes, std::size_t from)
     }
 }
 
-} // namespace
-
-FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, std::size_t maxBytes)
+// At most maxBytes of an opened file into bytes; on a read error, what came before it.
+FileRead ReadOpened(int fd, const struct stat& status, std::string& bytes, std::size_t maxBytes)
 {
-    bytes.clear();
-    int rawFd = -1;
-    struct stat status {};
-    if (const FileRead opened = OpenForReading(file, rawFd, status); opened != FileRead::Ok)
-        return opened;
-    const FileDescriptor fd(rawFd);
-
     // Room for the whole file and one byte more, which shows its end: memory
     // stays at about the file's size. Only a file that grows meanwhile needs more.
     constexpr std::size_t kLeastGrowth = 64 * 1024;
@@ -203,7 +196,7 @@ FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, st
     while (had < maxBytes) {
         if (had == bytes.size())
             bytes.resize(std::min(maxBytes, had + std::max(had, kLeastGrowth)));
-        const ssize_t got = ReadSome(fd.get(), bytes, had);
+        const ssize_t got = ReadSome(fd, bytes, had);
         if (got <= 0) {
             failed = got < 0;
             break;
@@ -212,6 +205,38 @@ FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, st
     }
     bytes.resize(had);
     return failed ? FileRead::Failed : FileRead::Ok;
+}
+
+} // namespace
+
+FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, std::size_t maxBytes)
+{
+    bytes.clear();
+    int rawFd = -1;
+    struct stat status {};
+    if (const FileRead opened = OpenForReading(file, rawFd, status); opened != FileRead::Ok)
+        return opened;
+    const FileDescriptor fd(rawFd);
+    return ReadOpened(fd.get(), status, bytes, maxBytes);
+}
+
+FileRead ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::size_t maxSize)
+{
+    bytes.clear();
+    int rawFd = -1;
+    struct stat status {};
+    if (const FileRead opened = OpenForReading(file, rawFd, status); opened != FileRead::Ok)
+        return opened;
+    const FileDescriptor fd(rawFd);
+    if (static_cast<std::uintmax_t>(status.st_size) > maxSize)
+        return FileRead::Failed;
+    // One byte past the limit shows a file that grew since the look above.
+    const FileRead read = ReadOpened(fd.get(), status, bytes, maxSize + 1);
+    if (read == FileRead::Ok && bytes.size() > maxSize) {
+        bytes.clear();
+        return FileRead::Failed;
+    }
+    return read;
 }
 
 FileRead ReadFileInLines(const std::filesystem::path& file, const std::function<bool(std::string_view piece)>& take)

@@ -36,6 +36,10 @@ enum class FileRead { Ok, Missing, Failed };
 FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes,
     std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// The whole file, when it holds at most maxSize bytes; a larger file fails
+// before anything of it is read. What counts as a file is as for ReadFileStart.
+FileRead ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::size_t maxSize);
+
 // Reads the file from its start in pieces that end at a line end (a CR or an
 // LF) or at the end of the file, and hands them to take in order, until take
 // returns false. A piece is at most about kLinePiece bytes, or one line when a

@@ -4,13 +4,11 @@
 
 #include "tests/e2e/endtoend.h"
 #include "tests/e2e/pulseserver.h"
+#include "tests/support/filewatch.h"
 
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -27,6 +25,7 @@ using namespace std::chrono_literals;
 using e2e::Pause;
 using e2e::Recorder;
 using e2e::WriteFile;
+using testing_support::FileWatch;
 
 // Each file has tones of its own. The shot is a short high note and then a
 // long low one: a shot started again while the last one still sounds shows
@@ -171,47 +170,6 @@ void ExpectEveryFiringHeard(const std::vector<Window>& windows, int firings)
     EXPECT_GE(shots + others, firings) << shots << " shot sounds and " << others << " other sounds for " << firings
                                        << " firings: " << Transcript(windows);
 }
-
-// Watches a folder for files being opened or read.
-class FileWatch {
-public:
-    explicit FileWatch(const std::filesystem::path& folder)
-        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        if (m_fd >= 0 && inotify_add_watch(m_fd, folder.c_str(), IN_OPEN | IN_ACCESS) < 0) {
-            close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~FileWatch()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    FileWatch(const FileWatch&) = delete;
-    FileWatch& operator=(const FileWatch&) = delete;
-
-    bool watching() const { return m_fd >= 0; }
-
-    // The files opened or read since the last call.
-    std::set<std::string> touched()
-    {
-        alignas(inotify_event) char buffer[4096];
-        ssize_t length = 0;
-        while ((length = read(m_fd, buffer, sizeof buffer)) > 0) {
-            for (char* at = buffer; at < buffer + length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                m_touched.insert(event->len > 0 ? event->name : ".");
-                at += sizeof(inotify_event) + event->len;
-            }
-        }
-        return std::exchange(m_touched, {});
-    }
-
-private:
-    int m_fd;
-    std::set<std::string> m_touched;
-};
 
 class Sound : public e2e::EndToEnd {
 protected:
