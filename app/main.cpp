@@ -20,9 +20,8 @@
 
 namespace {
 
-// The game has no log. The toolkit's own notes (a missing runtime folder, an
-// absent audio device) are no business of the player's; only real errors reach
-// the console.
+// The game has no log. The toolkit's own notes (a missing runtime folder, say)
+// are no business of the player's; only real errors reach the console.
 void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)

@@ -24,7 +24,7 @@ constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 // Frames mixed at a time. A sound reaches the server about two of these
 // after it is started, and each is one wake-up of SDL's audio thread.
-constexpr int kBufferFrames = 512;
+constexpr int kBufferFrames = 1024;
 // Between the starts of two attempts to open the device while it is lost or missing.
 constexpr auto kRetryEvery = std::chrono::seconds(1);
 // How often an open device is looked at for a loss while no sound is asked for.

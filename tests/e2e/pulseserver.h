@@ -73,6 +73,7 @@ public:
 
     // Everything recorded so far: mono, 16 bits, kRate samples a second.
     std::vector<std::int16_t> samples() const;
+    std::size_t sampleCount() const { return static_cast<std::size_t>(size() / 2); }
 
 private:
     std::uintmax_t size() const;
