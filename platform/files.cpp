@@ -209,18 +209,11 @@ FileRead ReadOpened(int fd, const struct stat& status, std::string& bytes, std::
 
 } // namespace
 
-FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, std::size_t maxBytes)
-{
-    bytes.clear();
-    int rawFd = -1;
-    struct stat status {};
-    if (const FileRead opened = OpenForReading(file, rawFd, status); opened != FileRead::Ok)
-        return opened;
-    const FileDescriptor fd(rawFd);
-    return ReadOpened(fd.get(), status, bytes, maxBytes);
-}
+namespace {
 
-FileRead ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::size_t maxSize)
+// At most maxBytes of a regular file that holds at most maxSize bytes; a
+// larger one fails before anything of it is read.
+FileRead ReadRegular(const std::filesystem::path& file, std::string& bytes, std::size_t maxBytes, std::uintmax_t maxSize)
 {
     bytes.clear();
     int rawFd = -1;
@@ -230,8 +223,20 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::string& bytes, st
     const FileDescriptor fd(rawFd);
     if (static_cast<std::uintmax_t>(status.st_size) > maxSize)
         return FileRead::Failed;
-    // One byte past the limit shows a file that grew since the look above.
-    const FileRead read = ReadOpened(fd.get(), status, bytes, maxSize + 1);
+    return ReadOpened(fd.get(), status, bytes, maxBytes);
+}
+
+} // namespace
+
+FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, std::size_t maxBytes)
+{
+    return ReadRegular(file, bytes, maxBytes, std::numeric_limits<std::uintmax_t>::max());
+}
+
+FileRead ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::size_t maxSize)
+{
+    // One byte past the limit shows a file that grew since it was looked at.
+    const FileRead read = ReadRegular(file, bytes, maxSize + 1, maxSize);
     if (read == FileRead::Ok && bytes.size() > maxSize) {
         bytes.clear();
         return FileRead::Failed;

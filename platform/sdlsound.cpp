@@ -22,8 +22,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
-// Frames mixed at a time. A sound reaches the server about two of these
-// after it is started, and each is one wake-up of SDL's audio thread.
+// Frames mixed at a time (23 ms): a sound reaches the server within about
+// 30 ms. Each block is a wake-up of SDL's audio thread and of PulseAudio's
+// client; half the block costs about twice the CPU.
 constexpr int kBufferFrames = 1024;
 // Between the starts of two attempts to open the device while it is lost or missing.
 constexpr auto kRetryEvery = std::chrono::seconds(1);

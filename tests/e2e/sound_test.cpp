@@ -248,6 +248,21 @@ protected:
         return std::nullopt;
     }
 
+    // A game whose shots are heard; the empty text when they are not.
+    QString startHearingShots()
+    {
+        writeFiles(true);
+        const QString main = startGame();
+        if (main.isEmpty())
+            return main;
+        x.focus(main);
+        auto recording = record();
+        EXPECT_TRUE(recording->running()) << recording->failure().toStdString();
+        const bool heard = recording->running() && fireUntilHeard(*recording, 500ms, 3s);
+        EXPECT_TRUE(heard) << "the shots are heard to begin with";
+        return heard ? main : QString();
+    }
+
     // Flies to and fro, firing, until an explosion is heard.
     bool explosionHeard(const QString& main, Recorder& recording) const
     {
@@ -473,15 +488,8 @@ TEST_F(Sound, ShortSoundsAreHeardToTheirEnd)
 
 TEST_F(Sound, AStalledServerNeitherStopsTheGameNorItsExit)
 {
-    writeFiles(true);
-    const QString main = startGame();
+    const QString main = startHearingShots();
     ASSERT_FALSE(main.isEmpty());
-    x.focus(main);
-    {
-        auto recording = record();
-        ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
-        ASSERT_TRUE(fireUntilHeard(*recording, 500ms, 3s)) << "sound before the stall";
-    }
 
     {
         SCOPED_TRACE("the server stopped for over half a minute while the game fires");
@@ -523,15 +531,8 @@ TEST_F(Sound, AStalledServerNeitherStopsTheGameNorItsExit)
 
 TEST_F(Sound, SoundComesBackWithANewServer)
 {
-    writeFiles(true);
-    const QString main = startGame();
+    const QString main = startHearingShots();
     ASSERT_FALSE(main.isEmpty());
-    x.focus(main);
-    {
-        auto recording = record();
-        ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
-        ASSERT_TRUE(fireUntilHeard(*recording, 500ms, 3s)) << "sound before the server goes";
-    }
     // Fired at while there is no server at all.
     pulse.resume();
     ASSERT_TRUE(pulse.restart()) << pulse.failure().toStdString();
