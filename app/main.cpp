@@ -9,7 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/keyboard.h"
 #include "platform/programfolder.h"
-#include "platform/qtsound.h"
+#include "platform/sdlsound.h"
 #include "platform/random.h"
 #include "platform/widgets.h"
 
@@ -20,9 +20,8 @@
 
 namespace {
 
-// The game has no log. The toolkit's own notes (a missing runtime folder, an
-// absent audio device) are no business of the player's; only real errors reach
-// the console.
+// The game has no log. The toolkit's own notes (a missing runtime folder, say)
+// are no business of the player's; only real errors reach the console.
 void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
@@ -50,7 +49,7 @@ int main(int argc, char* argv[])
     platform::SystemClock clock;
     platform::TimeSeededRandom random;
     platform::QtDialogs dialogs;
-    platform::QtSoundPlayer sound;
+    platform::SdlSoundPlayer sound;
 
     game::GameState state;
     const assets::GamePictures pictures = assets::DrawGamePictures();

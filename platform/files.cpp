@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -245,17 +248,12 @@ ssize_t ReadSome(int fd, std::string& bytes, std::size_t from)
     }
 }
 
-} // namespace
-
-FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, std::size_t maxBytes, std::size_t room)
+// At most maxBytes of an opened file into bytes, with room for that many
+// more; on a read error, what came before it. A file too big for the memory
+// we may have fails like an unreadable one.
+FileRead ReadOpened(int fd, const struct stat& status, std::string& bytes, std::size_t maxBytes, std::size_t room)
+try
 {
-    bytes.clear();
-    int rawFd = -1;
-    struct stat status {};
-    if (const FileRead opened = OpenForReading(file, rawFd, status); opened != FileRead::Ok)
-        return opened;
-    const FileDescriptor fd(rawFd);
-
     // Room for the whole file and one byte more, which shows its end: memory
     // stays at about the file's size. Only a file that grows meanwhile needs more.
     constexpr std::size_t kLeastGrowth = 64 * 1024;
@@ -267,7 +265,7 @@ FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, st
     while (had < maxBytes) {
         if (had == bytes.size())
             bytes.resize(std::min(maxBytes, had + std::max(had, kLeastGrowth)));
-        const ssize_t got = ReadSome(fd.get(), bytes, had);
+        const ssize_t got = ReadSome(fd, bytes, had);
         if (got <= 0) {
             failed = got < 0;
             break;
@@ -276,6 +274,46 @@ FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, st
     }
     bytes.resize(had);
     return failed ? FileRead::Failed : FileRead::Ok;
+} catch (const std::bad_alloc&) {
+    bytes = std::string();
+    return FileRead::Failed;
+} catch (const std::length_error&) {
+    bytes = std::string();
+    return FileRead::Failed;
+}
+
+// At most maxBytes of a regular file that holds at most maxSize bytes; a
+// larger one fails before anything of it is read.
+FileRead ReadRegular(const std::filesystem::path& file, std::string& bytes, std::size_t maxBytes,
+    std::uintmax_t maxSize, std::size_t room)
+{
+    bytes.clear();
+    int rawFd = -1;
+    struct stat status {};
+    if (const FileRead opened = OpenForReading(file, rawFd, status); opened != FileRead::Ok)
+        return opened;
+    const FileDescriptor fd(rawFd);
+    if (static_cast<std::uintmax_t>(status.st_size) > maxSize)
+        return FileRead::Failed;
+    return ReadOpened(fd.get(), status, bytes, maxBytes, room);
+}
+
+} // namespace
+
+FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes, std::size_t maxBytes, std::size_t room)
+{
+    return ReadRegular(file, bytes, maxBytes, std::numeric_limits<std::uintmax_t>::max(), room);
+}
+
+FileRead ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::size_t maxSize)
+{
+    // One byte past the limit shows a file that grew since it was looked at.
+    const FileRead read = ReadRegular(file, bytes, maxSize + 1, maxSize, 0);
+    if (read == FileRead::Ok && bytes.size() > maxSize) {
+        bytes.clear();
+        return FileRead::Failed;
+    }
+    return read;
 }
 
 FileRead ReadFileInLines(const std::filesystem::path& file,

@@ -35,10 +35,15 @@ enum class FileRead { Ok, Missing, Failed };
 // At most maxBytes from the start of the file into bytes; on a read error,
 // what came before it. Anything but a regular file (a folder, a pipe, a
 // device) fails before it can block or pass for an empty file; so does a
-// relative path. bytes keeps room for that many more bytes, so that a caller
-// can add them without a second copy of the file.
+// relative path, and so does a file too big for the memory there is. bytes
+// keeps room for that many more bytes, so that a caller can add them without
+// a second copy of the file.
 FileRead ReadFileStart(const std::filesystem::path& file, std::string& bytes,
     std::size_t maxBytes = std::numeric_limits<std::size_t>::max(), std::size_t room = 0);
+
+// The whole file, when it holds at most maxSize bytes; a larger file fails
+// before anything of it is read. What counts as a file is as for ReadFileStart.
+FileRead ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::size_t maxSize);
 
 // Reads the file from its start in pieces of at most pieceBytes (at least
 // kLeastPiece) and hands them to take in order, until take returns false.

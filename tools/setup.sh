@@ -3,7 +3,7 @@
 
 MORVELLA_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev libgl-dev libsdl2-mixer-dev libasound2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils x11-xserver-utils x11-xkb-utils imagemagick

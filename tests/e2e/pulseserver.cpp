@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+#include <signal.h>
+
 namespace e2e {
 
 namespace {
@@ -29,6 +31,13 @@ PulseServer::PulseServer()
     for (const char* name : {"run", "state", "home", "config"})
         std::filesystem::create_directory(root / name);
     std::ofstream(root / "client.conf") << "autospawn = no\n";
+    start();
+}
+
+void PulseServer::start()
+{
+    const std::filesystem::path root = m_folder.path();
+    m_failure.clear();
 
     // Everything the daemon would look for lives in our folder. Without a
     // session bus or an X display it cannot meet, or be met by, another
@@ -70,10 +79,37 @@ PulseServer::~PulseServer()
 {
     if (m_daemon.state() == QProcess::NotRunning)
         return;
+    resume();
     m_daemon.terminate();
     if (!m_daemon.waitForFinished(3000))
         m_daemon.kill();
     m_daemon.waitForFinished(1000);
+}
+
+void PulseServer::signal(int number) const
+{
+    // Never 0: that would be our own process group.
+    if (const auto pid = static_cast<pid_t>(m_daemon.processId()); pid > 0)
+        ::kill(pid, number);
+}
+
+void PulseServer::pause() const
+{
+    signal(SIGSTOP);
+}
+
+void PulseServer::resume() const
+{
+    signal(SIGCONT);
+}
+
+bool PulseServer::restart()
+{
+    resume();
+    m_daemon.kill();
+    m_daemon.waitForFinished(3000);
+    start();
+    return running();
 }
 
 QProcessEnvironment PulseServer::clientEnvironment() const

@@ -40,7 +40,18 @@ public:
     // Runs pactl against this server; nothing when it failed.
     std::optional<QString> control(const QStringList& arguments) const;
 
+    // Stops the daemon where it stands (SIGSTOP) and lets it go on again:
+    // a server that stalls.
+    void pause() const;
+    void resume() const;
+    // Kills the daemon and starts a new one at the same address, as a
+    // crash and a restart would.
+    bool restart();
+
 private:
+    void start();
+    void signal(int number) const;
+
     testing_support::TempFolder m_folder;
     QProcess m_daemon;
     QString m_failure;
@@ -62,6 +73,7 @@ public:
 
     // Everything recorded so far: mono, 16 bits, kRate samples a second.
     std::vector<std::int16_t> samples() const;
+    std::size_t sampleCount() const { return static_cast<std::size_t>(size() / 2); }
 
 private:
     std::uintmax_t size() const;

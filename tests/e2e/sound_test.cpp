@@ -4,19 +4,18 @@
 
 #include "tests/e2e/endtoend.h"
 #include "tests/e2e/pulseserver.h"
+#include "tests/support/filewatch.h"
 
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,6 +26,7 @@ using namespace std::chrono_literals;
 using e2e::Pause;
 using e2e::Recorder;
 using e2e::WriteFile;
+using testing_support::FileWatch;
 
 // Each file has tones of its own. The shot is a short high note and then a
 // long low one: a shot started again while the last one still sounds shows
@@ -172,47 +172,6 @@ void ExpectEveryFiringHeard(const std::vector<Window>& windows, int firings)
                                        << " firings: " << Transcript(windows);
 }
 
-// Watches a folder for files being opened or read.
-class FileWatch {
-public:
-    explicit FileWatch(const std::filesystem::path& folder)
-        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        if (m_fd >= 0 && inotify_add_watch(m_fd, folder.c_str(), IN_OPEN | IN_ACCESS) < 0) {
-            close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~FileWatch()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    FileWatch(const FileWatch&) = delete;
-    FileWatch& operator=(const FileWatch&) = delete;
-
-    bool watching() const { return m_fd >= 0; }
-
-    // The files opened or read since the last call.
-    std::set<std::string> touched()
-    {
-        alignas(inotify_event) char buffer[4096];
-        ssize_t length = 0;
-        while ((length = read(m_fd, buffer, sizeof buffer)) > 0) {
-            for (char* at = buffer; at < buffer + length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                m_touched.insert(event->len > 0 ? event->name : ".");
-                at += sizeof(inotify_event) + event->len;
-            }
-        }
-        return std::exchange(m_touched, {});
-    }
-
-private:
-    int m_fd;
-    std::set<std::string> m_touched;
-};
-
 class Sound : public e2e::EndToEnd {
 protected:
     void SetUp() override
@@ -248,6 +207,71 @@ protected:
         game.setEnvironment(pulse.clientEnvironment());
         const QString main = startToMainWindow(false);
         return main.isEmpty() ? main : newExecutionerGame(main);
+    }
+    // The same for a copy of the game in a program folder of its own.
+    QString startGame(e2e::Game& other)
+    {
+        other.setEnvironment(pulse.clientEnvironment());
+        EXPECT_TRUE(other.start());
+        const auto splash = x.waitForWindow("Morvella");
+        EXPECT_TRUE(splash);
+        if (!splash)
+            return {};
+        const QString main = passSplash(*splash);
+        return main.isEmpty() ? main : newExecutionerGame(main);
+    }
+
+    // File > Exit ends the program at once, and it printed nothing.
+    void expectCleanExit(const QString& main, e2e::Game& which, std::chrono::milliseconds within = 3000ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        x.key(main, "alt+f e");
+        EXPECT_FALSE(which.running(within)) << "the program ends";
+        EXPECT_LE(timer.elapsed(), within.count());
+        EXPECT_TRUE(which.output().isEmpty()) << "no console noise: " << which.output().toStdString();
+    }
+
+    // Presses Space every period until a shot sound is heard or timeout has
+    // passed; how long that took, or nothing.
+    std::optional<std::chrono::milliseconds> fireUntilHeard(Recorder& recording, std::chrono::milliseconds period,
+        std::chrono::milliseconds timeout) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeout.count()) {
+            press();
+            Pause(period);
+            if (Starts(Stretches(Listen(recording.samples())), kShotHigh) > 0)
+                return std::chrono::milliseconds(timer.elapsed());
+        }
+        return std::nullopt;
+    }
+
+    // A game whose shots are heard; the empty text when they are not.
+    QString startHearingShots()
+    {
+        writeFiles(true);
+        const QString main = startGame();
+        if (main.isEmpty())
+            return main;
+        x.focus(main);
+        auto recording = record();
+        EXPECT_TRUE(recording->running()) << recording->failure().toStdString();
+        const bool heard = recording->running() && fireUntilHeard(*recording, 500ms, 3s);
+        EXPECT_TRUE(heard) << "the shots are heard to begin with";
+        return heard ? main : QString();
+    }
+
+    // Flies to and fro, firing, until an explosion is heard.
+    bool explosionHeard(const QString& main, Recorder& recording) const
+    {
+        bool heard = false;
+        sweepFiring(main, 20s, [&] {
+            heard = Starts(Stretches(Listen(recording.samples())), kExplosion) > 0;
+            return heard;
+        });
+        return heard;
     }
     QString newExecutionerGame(const QString& main)
     {
@@ -322,7 +346,7 @@ TEST_F(Sound, FiringsAndExplosionsReachTheSpeakers)
         for (const Burst& burst : bursts) {
             EXPECT_EQ(burst.starts, 1) << Transcript(windows);
             if (!burst.cutByAnotherSound) {
-                EXPECT_GE((burst.last - burst.first) * 10, 300) << "the shot sounds on to (nearly) its end: " << Transcript(windows);
+                EXPECT_NEAR((burst.last - burst.first) * 10, kShotHighMs + kShotLowMs, 10) << "the shot sounds to its end: " << Transcript(windows);
             }
         }
     }
@@ -375,9 +399,7 @@ TEST_F(Sound, FiringsAndExplosionsReachTheSpeakers)
 
     const std::set<std::string> touched = watch.touched();
     EXPECT_TRUE(touched.count("fire.wav") && touched.count("explode.wav")) << "the watch sees the game read its sounds";
-    x.key(main, "alt+f e");
-    EXPECT_FALSE(game.running(3000ms));
-    EXPECT_TRUE(game.output().isEmpty()) << "no console noise: " << game.output().toStdString();
+    expectCleanExit(main, game);
 }
 
 TEST_F(Sound, SoundsInAProgramFolderNamedInLatin1AreHeard)
@@ -401,9 +423,7 @@ TEST_F(Sound, SoundsInAProgramFolderNamedInLatin1AreHeard)
     Pause(900ms);
     const std::vector<Window> windows = Listen(recording->samples());
     EXPECT_EQ(Starts(Stretches(windows), kShotHigh), 1) << "one firing, one shot sound: " << Transcript(windows);
-    x.key(main, "alt+f e");
-    EXPECT_FALSE(latin.running(3000ms));
-    EXPECT_TRUE(latin.output().isEmpty()) << "no console noise: " << latin.output().toStdString();
+    expectCleanExit(main, latin);
 }
 
 TEST_F(Sound, WithSoundOffNothingIsPlayedAndNoSoundFileOpened)
@@ -431,9 +451,134 @@ TEST_F(Sound, WithSoundOffNothingIsPlayedAndNoSoundFileOpened)
     EXPECT_LE(std::abs(*loudest), kSilence) << "nothing reaches the sink";
     const std::set<std::string> touched = watch.touched();
     EXPECT_TRUE(touched.empty()) << "a sound file was opened: " << *touched.begin();
-    x.key(main, "alt+f e");
-    EXPECT_FALSE(game.running(3000ms));
-    EXPECT_TRUE(game.output().isEmpty()) << "no console noise: " << game.output().toStdString();
+    expectCleanExit(main, game);
+}
+
+TEST_F(Sound, ShortSoundsAreHeardToTheirEnd)
+{
+    for (const int milliseconds : {40, 80, 150}) {
+        SCOPED_TRACE(std::to_string(milliseconds) + " ms");
+        const std::filesystem::path programFolder = folder.path() / std::to_string(milliseconds);
+        std::filesystem::create_directory(programFolder);
+        writeFiles(true, programFolder);
+        testing_support::WriteToneWav(programFolder / "snds" / "fire.wav", {{kHertz[kShotHigh], milliseconds}});
+        e2e::Game short_ {x, programFolder};
+        const QString main = startGame(short_);
+        ASSERT_FALSE(main.isEmpty());
+        x.focus(main);
+
+        auto recording = record();
+        ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
+        for (int i = 0; i < 4; ++i) {
+            press();
+            Pause(400ms);
+        }
+        const std::vector<Window> windows = Listen(recording->samples());
+        const std::vector<Stretch> runs = Stretches(windows);
+        const std::vector<Burst> bursts = ShotBursts(runs, 3);
+        EXPECT_GE(static_cast<int>(bursts.size()), 3) << "one sound a press: " << Transcript(windows);
+        for (const Burst& burst : bursts) {
+            if (!burst.cutByAnotherSound) {
+                EXPECT_NEAR((burst.last - burst.first) * 10, milliseconds, 10) << "heard to its end: " << Transcript(windows);
+            }
+        }
+        expectCleanExit(main, short_);
+    }
+}
+
+TEST_F(Sound, AStalledServerNeitherStopsTheGameNorItsExit)
+{
+    const QString main = startHearingShots();
+    ASSERT_FALSE(main.isEmpty());
+
+    {
+        SCOPED_TRACE("the server stopped for over half a minute while the game fires");
+        pulse.pause();
+        QElapsedTimer timer;
+        timer.start();
+        int changes = 0;
+        int shots = shotsLeft(main);
+        while (timer.elapsed() < 32000) {
+            press();
+            Pause(300ms);
+            const int now = shotsLeft(main);
+            changes += now != shots;
+            shots = now;
+        }
+        pulse.resume();
+        EXPECT_GE(changes, 30) << "the game goes on firing and its shots fly";
+    }
+    {
+        SCOPED_TRACE("sound comes back once the server goes on");
+        Pause(1000ms);
+        auto recording = record();
+        ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
+        const auto took = fireUntilHeard(*recording, 300ms, 5s);
+        ASSERT_TRUE(took);
+        EXPECT_LE(took->count(), 2500);
+    }
+    {
+        SCOPED_TRACE("Exit while the server stalls");
+        press();
+        Pause(200ms);
+        pulse.pause();
+        press();
+        Pause(500ms);
+        expectCleanExit(main, game, 1000ms);
+        pulse.resume();
+    }
+}
+
+TEST_F(Sound, SoundComesBackWithANewServer)
+{
+    const QString main = startHearingShots();
+    ASSERT_FALSE(main.isEmpty());
+    // Fired at while there is no server at all.
+    pulse.resume();
+    ASSERT_TRUE(pulse.restart()) << pulse.failure().toStdString();
+    QElapsedTimer sinceRestart;
+    sinceRestart.start();
+    auto recording = record();
+    ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
+    const auto heard = fireUntilHeard(*recording, 200ms, 6s);
+    ASSERT_TRUE(heard) << "sound comes back";
+    EXPECT_LE(sinceRestart.elapsed(), 2500) << "within about two seconds of the server";
+    expectCleanExit(main, game);
+}
+
+TEST_F(Sound, AnEmptyShotFileIsSilentAlone)
+{
+    writeFiles(true);
+    e2e::WriteFile(file("snds") / "fire.wav", "");
+    const QString main = startGame();
+    ASSERT_FALSE(main.isEmpty());
+    x.focus(main);
+    auto recording = record();
+    ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
+    EXPECT_TRUE(explosionHeard(main, *recording)) << "the other sounds play: " << Transcript(Listen(recording->samples()));
+    const std::vector<Stretch> runs = Stretches(Listen(recording->samples()));
+    EXPECT_EQ(Starts(runs, kShotHigh) + Starts(runs, kShotLow), 0) << "the empty file is silence";
+    expectCleanExit(main, game);
+}
+
+TEST_F(Sound, WithoutAnyServerTheGameIsQuiet)
+{
+    writeFiles(true);
+    QProcessEnvironment nowhere = pulse.clientEnvironment();
+    nowhere.insert("PULSE_SERVER", "unix:" + QString::fromStdString((folder.path() / "no-server-here").string()));
+    game.setEnvironment(nowhere);
+    const QString main = startToMainWindow(false);
+    ASSERT_FALSE(main.isEmpty());
+    newExecutionerGame(main);
+    x.focus(main);
+    const int before = shotsLeft(main);
+    // Long enough for a few tries to open a device.
+    for (int i = 0; i < 6; ++i) {
+        press();
+        Pause(500ms);
+    }
+    EXPECT_LT(shotsLeft(main), before) << "the game fires";
+    expectCleanExit(main, game);
 }
 
 } // namespace

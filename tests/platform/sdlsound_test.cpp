@@ -1,0 +1,388 @@
+// The sound player on SDL's disk driver, which mixes in real time into a file
+// instead of a server. The test files hold constant levels at the device's
+// own rate, so the file shows sample for sample what was played: which
+// sound (by its level), how long, and whether two were mixed.
+
+#include "platform/sdlsound.h"
+#include "tests/support/fakes.h"
+#include "tests/support/filewatch.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRate = 44100;
+constexpr int Frames(int milliseconds) { return kRate * milliseconds / 1000; }
+
+// Levels of the test sounds in 16 bits; two sounds mixed would show as their
+// sum, which is none of them.
+constexpr int kFireHigh = 2000;
+constexpr int kFireLow = 4000;
+constexpr int kExplosion = 7168; // also whole in 8 bits
+constexpr int kBonus = 13000;
+constexpr std::array kLevels {kFireHigh, kFireLow, kExplosion, kBonus};
+
+// The level a sample belongs to: converting mono to stereo may be off by one
+// or two on the last frames of a sound.
+int LevelOf(int sample)
+{
+    for (int level : kLevels) {
+        if (std::abs(sample - level) <= level / 100)
+            return level;
+    }
+    return sample;
+}
+
+struct Format {
+    const char* name;
+    int tag; // 1 PCM, 3 float
+    int bits;
+    int channels;
+    int rate;
+};
+
+struct Level {
+    int value; // in 16 bits
+    int milliseconds;
+};
+
+// A WAV file of constant levels, one after the other.
+std::string Wave(const Format& format, const std::vector<Level>& levels)
+{
+    std::string data;
+    auto put = [](std::string& to, std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            to.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    for (const Level& level : levels) {
+        const int frames = format.rate * level.milliseconds / 1000;
+        for (int i = 0; i < frames * format.channels; ++i) {
+            if (format.tag == 3) {
+                const float value = static_cast<float>(level.value) / 32768.0F;
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &value, 4);
+                put(data, bits, 4);
+            } else if (format.bits == 8) {
+                put(data, static_cast<std::uint64_t>(128 + level.value / 256), 1);
+            } else {
+                put(data, static_cast<std::uint64_t>(static_cast<std::int64_t>(level.value) << (format.bits - 16)), format.bits / 8);
+            }
+        }
+    }
+    const int block = format.channels * format.bits / 8;
+    std::string file = "RIFF";
+    put(file, 36 + data.size(), 4);
+    file += "WAVEfmt ";
+    put(file, 16, 4);
+    put(file, static_cast<std::uint64_t>(format.tag), 2);
+    put(file, static_cast<std::uint64_t>(format.channels), 2);
+    put(file, static_cast<std::uint64_t>(format.rate), 4);
+    put(file, static_cast<std::uint64_t>(format.rate * block), 4);
+    put(file, static_cast<std::uint64_t>(block), 2);
+    put(file, static_cast<std::uint64_t>(format.bits), 2);
+    file += "data";
+    put(file, data.size(), 4);
+    return file + data;
+}
+
+constexpr Format kPlain {"16-bit mono at the device's rate", 1, 16, 1, kRate};
+
+void Write(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A stretch of the output at one level.
+struct Stretch {
+    int level;
+    int frames;
+};
+
+class SdlSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", output().c_str(), 1);
+        ::unsetenv("SDL_DISKAUDIODELAY");
+        std::filesystem::create_directory(sounds());
+        Write(sound("fire.wav"), Wave(kPlain, {{kFireHigh, 20}, {kFireLow, 180}}));
+        Write(sound("explode.wav"), Wave(kPlain, {{kExplosion, 100}}));
+        Write(sound("intro.wav"), Wave(kPlain, {{kBonus, 150}}));
+    }
+
+    // A fresh player, sound files and output, for the next case of a table.
+    void restart()
+    {
+        player.reset();
+        std::filesystem::remove_all(sounds());
+        std::filesystem::remove(output());
+        SetUp();
+        player = std::make_unique<platform::SdlSoundPlayer>();
+    }
+
+    std::filesystem::path output() const { return folder.path() / "output.raw"; }
+    std::filesystem::path sounds() const { return folder.path() / "snds"; }
+    std::filesystem::path sound(const char* name) const { return sounds() / name; }
+
+    // The left channel of everything the player played, once the player has
+    // ended, as runs of one level; silence between sounds is left out.
+    std::vector<Stretch> played()
+    {
+        player.reset();
+        std::ifstream in(output(), std::ios::binary);
+        std::vector<std::int16_t> samples;
+        std::int16_t frame[2];
+        while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
+            samples.push_back(frame[0]);
+        std::vector<Stretch> runs;
+        for (std::size_t i = 0; i < samples.size();) {
+            const int level = LevelOf(samples[i]);
+            std::size_t end = i;
+            while (end < samples.size() && LevelOf(samples[end]) == level)
+                ++end;
+            if (level != 0)
+                runs.push_back({level, static_cast<int>(end - i)});
+            i = end;
+        }
+        return runs;
+    }
+
+    static std::string Describe(const std::vector<Stretch>& runs)
+    {
+        std::string text;
+        for (const Stretch& run : runs)
+            text += std::to_string(run.level) + " for " + std::to_string(run.frames) + " frames; ";
+        return text;
+    }
+
+    testing_support::TempFolder folder;
+    std::unique_ptr<platform::SdlSoundPlayer> player = std::make_unique<platform::SdlSoundPlayer>();
+};
+
+TEST_F(SdlSoundTest, EachSoundPlaysToItsEndAlone)
+{
+    player->play(sound("explode.wav"));
+    std::this_thread::sleep_for(300ms);
+    player->play(sound("fire.wav"));
+    std::this_thread::sleep_for(400ms);
+    const std::vector<Stretch> runs = played();
+    const std::vector<Stretch> expected {{kExplosion, Frames(100)}, {kFireHigh, Frames(20)}, {kFireLow, Frames(180)}};
+    ASSERT_EQ(runs.size(), expected.size()) << Describe(runs);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].level, expected[i].level) << Describe(runs);
+        EXPECT_EQ(runs[i].frames, expected[i].frames) << Describe(runs);
+    }
+}
+
+TEST_F(SdlSoundTest, ANewerSoundStopsTheOneStillPlaying)
+{
+    struct Case {
+        const char* what;
+        const char* second;
+        std::vector<int> levelsAfterTheCut; // what follows the cut fire sound
+    };
+    const Case cases[] {
+        {"the same sound again starts from its beginning", "fire.wav", {kFireHigh, kFireLow}},
+        {"another sound takes its place", "explode.wav", {kExplosion}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        player->play(sound("fire.wav"));
+        std::this_thread::sleep_for(100ms);
+        player->play(sound(c.second));
+        std::this_thread::sleep_for(400ms);
+        const std::vector<Stretch> runs = played();
+        ASSERT_EQ(runs.size(), 2 + c.levelsAfterTheCut.size()) << "nothing mixed: " << Describe(runs);
+        EXPECT_EQ(runs[0].level, kFireHigh) << Describe(runs);
+        EXPECT_EQ(runs[1].level, kFireLow) << Describe(runs);
+        EXPECT_LT(runs[1].frames, Frames(180)) << "cut short: " << Describe(runs);
+        for (std::size_t i = 0; i < c.levelsAfterTheCut.size(); ++i)
+            EXPECT_EQ(runs[2 + i].level, c.levelsAfterTheCut[i]) << Describe(runs);
+        EXPECT_EQ(runs.back().frames, c.levelsAfterTheCut.size() == 1 ? Frames(100) : Frames(180)) << "heard whole: " << Describe(runs);
+    }
+}
+
+TEST_F(SdlSoundTest, OfSoundsStartedTogetherTheLastIsHeardWhole)
+{
+    // The bomb bonus: its own sound, then an explosion for each enemy slot.
+    player->play(sound("intro.wav"));
+    for (int slot = 0; slot < 5; ++slot)
+        player->play(sound("explode.wav"));
+    std::this_thread::sleep_for(400ms);
+    const std::vector<Stretch> runs = played();
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.back().level, kExplosion) << Describe(runs);
+    EXPECT_EQ(runs.back().frames, Frames(100)) << Describe(runs);
+    for (const Stretch& run : runs)
+        EXPECT_TRUE(run.level == kBonus || run.level == kExplosion) << "nothing mixed: " << Describe(runs);
+}
+
+TEST_F(SdlSoundTest, EveryKindOfWaveFilePlays)
+{
+    const Format formats[] {
+        {"8-bit", 1, 8, 1, kRate},
+        {"16-bit", 1, 16, 1, kRate},
+        {"24-bit", 1, 24, 1, kRate},
+        {"32-bit", 1, 32, 1, kRate},
+        {"32-bit float", 3, 32, 1, kRate},
+        {"16-bit stereo", 1, 16, 2, kRate},
+        {"16-bit at 22050 Hz", 1, 16, 1, 22050},
+        {"16-bit at 48000 Hz", 1, 16, 1, 48000},
+    };
+    for (const Format& format : formats) {
+        SCOPED_TRACE(format.name);
+        restart();
+        Write(sound("explode.wav"), Wave(format, {{kExplosion, 100}}));
+        player->play(sound("explode.wav"));
+        std::this_thread::sleep_for(300ms);
+        // Another rate is converted, which smooths the edges of the sound
+        // by a few frames.
+        int heard = 0;
+        for (const Stretch& run : played())
+            heard += run.level == kExplosion ? run.frames : 0;
+        EXPECT_NEAR(heard, Frames(100), Frames(1)) << format.name;
+    }
+}
+
+TEST_F(SdlSoundTest, ABadFileIsSilenceForThatSoundAlone)
+{
+    const std::string whole = Wave(kPlain, {{kExplosion, 100}});
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] {
+        {"missing", [](const std::filesystem::path&) {}},
+        {"empty", [](const std::filesystem::path& file) { Write(file, ""); }},
+        {"header only", [&](const std::filesystem::path& file) { Write(file, whole.substr(0, 44)); }},
+        {"cut short", [&](const std::filesystem::path& file) { Write(file, whole.substr(0, whole.size() / 2)); }},
+        {"no WAV at all", [](const std::filesystem::path& file) { Write(file, "RIFF? not a sound at all, only text"); }},
+        {"another format named .wav", [](const std::filesystem::path& file) { Write(file, "OggS" + std::string(4000, '\x01')); }},
+        {"a folder", [](const std::filesystem::path& file) { std::filesystem::create_directory(file); }},
+        {"a pipe", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"larger than any sound effect", [&](const std::filesystem::path& file) {
+             Write(file, whole);
+             std::filesystem::resize_file(file, platform::SdlSoundPlayer::kLargestFile + 1);
+         }},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // Permissions hold nobody back who runs as root.
+    if (::geteuid() != 0) {
+        all.push_back({"unreadable", [&](const std::filesystem::path& file) {
+                           Write(file, whole);
+                           std::filesystem::permissions(file, std::filesystem::perms::none);
+                       }});
+    }
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.what);
+        restart();
+        const std::filesystem::path bad = sound("explode.wav");
+        std::filesystem::remove(bad);
+        c.make(bad);
+        testing_support::FileWatch watch(sounds());
+        ASSERT_TRUE(watch.watching());
+
+        // The bad sound while a good one plays, and just before one.
+        player->play(sound("intro.wav"));
+        std::this_thread::sleep_for(50ms);
+        player->play(bad);
+        std::this_thread::sleep_for(250ms);
+        player->play(bad);
+        std::this_thread::sleep_for(20ms);
+        player->play(sound("intro.wav"));
+        std::this_thread::sleep_for(300ms);
+        const auto before = Clock::now();
+        const std::vector<Stretch> runs = played();
+        EXPECT_LT(Clock::now() - before, 1s) << "the player ends at once";
+
+        ASSERT_EQ(runs.size(), 2U) << Describe(runs);
+        for (const Stretch& run : runs) {
+            EXPECT_EQ(run.level, kBonus) << Describe(runs);
+            EXPECT_EQ(run.frames, Frames(150)) << Describe(runs);
+        }
+        if (std::filesystem::is_fifo(bad) || std::filesystem::is_directory(bad)) {
+            EXPECT_FALSE(watch.opened().count("explode.wav")) << "never opened";
+        }
+        if (std::filesystem::is_regular_file(bad) && std::filesystem::file_size(bad) > platform::SdlSoundPlayer::kLargestFile) {
+            EXPECT_FALSE(watch.read().count("explode.wav")) << "as good as missing: never read";
+        }
+    }
+}
+
+TEST_F(SdlSoundTest, AFilePutInPlaceLaterIsPlayed)
+{
+    const std::filesystem::path later = sound("later.wav");
+    player->play(later);
+    std::this_thread::sleep_for(200ms);
+    Write(later, Wave(kPlain, {{kExplosion, 100}}));
+    player->play(later);
+    std::this_thread::sleep_for(300ms);
+    const std::vector<Stretch> runs = played();
+    ASSERT_EQ(runs.size(), 1U) << Describe(runs);
+    EXPECT_EQ(runs[0].frames, Frames(100));
+}
+
+TEST_F(SdlSoundTest, WithoutAnyDeviceTheConsoleStaysQuiet)
+{
+    // ALSA without a card it can find prints its complaints itself.
+    const std::filesystem::path config = folder.path() / "asound.conf";
+    Write(config, "pcm.!default { type hw card nosuchcard }\n");
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    testing::internal::CaptureStderr();
+    player->play(sound("fire.wav"));
+    std::this_thread::sleep_for(1500ms); // a try to open the device again included
+    player->play(sound("fire.wav"));
+    const auto before = Clock::now();
+    player.reset();
+    const auto took = Clock::now() - before;
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ::unsetenv("ALSA_CONFIG_PATH");
+    EXPECT_EQ(printed, "");
+    EXPECT_LT(took, 1s);
+}
+
+TEST_F(SdlSoundTest, EndsWithinASecondWhileTheDeviceCannotBeClosed)
+{
+    // The disk driver waits this long between two blocks, and its close waits
+    // for the wait to end: a server that stalls.
+    ::setenv("SDL_DISKAUDIODELAY", "2000", 1);
+    player->play(sound("fire.wav"));
+    const auto opened = Clock::now();
+    while (!std::filesystem::exists(output()) && Clock::now() - opened < 5s)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(std::filesystem::exists(output())) << "the device opens";
+    std::this_thread::sleep_for(100ms);
+    player->play(sound("explode.wav"));
+
+    const auto before = Clock::now();
+    player.reset();
+    EXPECT_LT(Clock::now() - before, 1s);
+    // The worker goes on into the close and ends with it; this process must
+    // not end under it.
+    std::this_thread::sleep_for(2500ms);
+}
+
+} // namespace
