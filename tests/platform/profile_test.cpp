@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <span>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -346,6 +350,46 @@ TEST(ProfileFile, RefusedWriteLeavesTheFileAsItWas)
     EXPECT_FALSE(WriteProfileString("s", "k", "1\r\n[evil]", file));
     EXPECT_EQ(ReadBytes(file), "[s]\r\nk=0\r\n");
 }
+
+// The sanitizers keep an allocator of their own, which ends the program
+// where the standard one would report that memory ran out.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(ProfileFile, AFileBiggerThanTheMemoryThereIsFailsItsWriteAndStaysAsItWas)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = folder.path() / "test.ini";
+    constexpr off_t kSize = off_t {4} << 30;
+    {
+        // Sparse: no disk is used, but a whole read needs 4 GiB of memory.
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, kSize), 0);
+        ::close(fd);
+    }
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Room for what this process has mapped already and 1 GiB more.
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t {1} << 30);
+        const rlimit space {limit, limit};
+        if (::setrlimit(RLIMIT_AS, &space) != 0)
+            ::_exit(2);
+        std::string bytes;
+        const bool readFailed = platform::ReadFileStart(file, bytes) == platform::FileRead::Failed && bytes.empty();
+        const bool writeFailed = !WriteProfileString("options", "sound", "1", file);
+        ::_exit(readFailed && writeFailed ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the program ended with signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the read or the write did not fail";
+    EXPECT_EQ(std::filesystem::file_size(file), static_cast<std::uintmax_t>(kSize));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+#endif
 
 TEST(WriteFileAtomically, ReplacesTheWholeFile)
 {
