@@ -24,6 +24,14 @@ protected:
     game::MainWindow window {state, services(), pictures};
 
     QAction* item(const char* name) { return window.findChild<QAction*>(name); }
+
+    // Waits for the game timer's next tick, however busy the machine: every
+    // tick scrolls the star field.
+    bool nextTick()
+    {
+        const std::int16_t backY1 = state.BackY1;
+        return QTest::qWaitFor([&] { return state.BackY1 != backY1; }, 10000);
+    }
 };
 
 TEST_F(MainWindowTest, ClientAreaAndPlayField)
@@ -143,7 +151,7 @@ TEST_F(MainWindowTest, GameTimerRunsTicksEvery20ms)
 {
     window.show();
     window.StartGame();
-    QTest::qWait(200);
+    ASSERT_TRUE(nextTick());
     EXPECT_GT(state.BackY1, 0);
     EXPECT_EQ(state.BackY1 % 5, 0);
 }
@@ -205,14 +213,14 @@ TEST_F(MainWindowTest, HeadsUpFollowsTheGame)
     window.show();
     window.StartGame();
     EXPECT_EQ(window.findChild<QWidget*>("picShields")->geometry(), QRect(18, 66, 102, 64));
-    QTest::qWait(100);
+    ASSERT_TRUE(nextTick());
     EXPECT_EQ(window.findChild<QLabel*>("lblShields")->text(), "100%");
     EXPECT_EQ(window.findChild<QLabel*>("Label3")->text(), "5000/5000");
     EXPECT_EQ(window.findChild<QLabel*>("Label4")->text(), "0");
     EXPECT_EQ(window.findChild<QLabel*>("lblLevel")->text(), "3");
 
     state.Player.Shields = 1;
-    QTest::qWait(60);
+    ASSERT_TRUE(nextTick());
     EXPECT_EQ(window.findChild<game::OvalShape*>("ShpShield")->borderColour(), 0x000000u);
     EXPECT_EQ(window.findChild<QLabel*>("lblShields")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
@@ -274,7 +282,7 @@ TEST_F(MainWindowTest, ShieldRingIsAOnePixelOutlineInExactlyTheBandColour)
     for (const Band& band : bands) {
         SCOPED_TRACE(band.shields);
         state.Player.Shields = band.shields;
-        QTest::qWait(60);
+        ASSERT_TRUE(nextTick());
         const QImage image = RingOnBlack(*ring);
         ASSERT_EQ(image.size(), QSize(125, 132));
 
@@ -349,7 +357,9 @@ TEST_F(MainWindowTicks, NoTickRunsWhileABoxOfTheTickIsOpen)
     state.Player.Shields = 0;
     state.Player.Hull = 1;
     state.Enemies[0] = {state.Player.X, state.Player.Y, 5, 5, 0, 0, 0, true, 1};
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.messages > 0; }, 10000));
+    // Time for a second box, had the timer gone on.
+    QTest::qWait(100);
     EXPECT_EQ(boxes.messages, 1);
     EXPECT_EQ(boxes.readingsWhileOpen, 0) << "the timer's events during the box are dropped";
     EXPECT_FALSE(window.tmrGame().isEnabled());
