@@ -13,6 +13,9 @@ namespace records {
 
 namespace {
 
+// Name, level and score.
+constexpr std::size_t kFields = 3;
+
 // The field a whole line gives, into the destination by assign, and the rest
 // left in line.
 template <typename Assign>
@@ -300,7 +303,7 @@ void TopScoresReader::end()
 void TopScoresReader::feedLine(std::string_view bytes)
 {
     m_lineOpen = m_lineOpen || !bytes.empty();
-    while (m_field < 3) {
+    while (m_field < kFields) {
         const FieldSplit::Piece piece = m_split.feed(bytes);
         keep(piece.field);
         bytes.remove_prefix(piece.used);
@@ -331,12 +334,12 @@ void TopScoresReader::endField()
         break;
     case FieldSplit::End::WholeRest:
         // The rest stays as it was, so every field after this one is the same text again.
-        while (m_field < 3)
+        while (m_field < kFields)
             give();
         break;
     case FieldSplit::End::NoField:
         // The line stays as it was, so every field after this one fails the same way.
-        m_field = 3;
+        m_field = kFields;
         break;
     }
     m_split = {};
@@ -365,7 +368,7 @@ void TopScoresReader::give()
 
 void TopScoresReader::endLine()
 {
-    if (m_field < 3)
+    if (m_field < kFields)
         endField();
     game::HighScoreEntry& entry = m_table[m_lines++];
     entry.Name = m_name;

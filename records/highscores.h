@@ -51,6 +51,7 @@ namespace records {
 
 using HighScoreTable = std::array<game::HighScoreEntry, 10>;
 
+// The most of a name field that a read keeps.
 inline constexpr std::size_t kMaxNameBytes = 128 * 1024;
 
 inline constexpr std::string_view kNamePrompt = "You have achieved a high score. Please enter your name";
@@ -147,6 +148,7 @@ struct ReadResult {
 // A line counts once its line end has come, or at the end of the file.
 class TopScoresReader {
 public:
+    // nameKeep: the most of a name field kept, less only to test the cut.
     explicit TopScoresReader(HighScoreTable& table, std::size_t nameKeep = kMaxNameBytes);
 
     // The file's next bytes; false once ten lines are read and no more are wanted.
@@ -174,7 +176,8 @@ private:
     std::int16_t m_level = 0;
     std::int32_t m_score = 0;
 
-    // The field under way: which of the three, where it ends, and what it gives.
+    // The field under way: which of the three, from 0 (3 once all are
+    // split), where it ends, and what it gives.
     std::size_t m_field = 0;
     FieldSplit m_split;
     std::string m_text; // its first bytes, as far as a name keeps them
