@@ -257,23 +257,18 @@ int main(int argc, char** argv)
         median(huge, &HugeRun::peakMb), addedMb, verdict(addedMb / fileMb <= 1.5));
     std::printf("with 50 MB settings: peak memory after \"Ok\"  %5.1f MB, %4.1f MB more (target <= 1.5 x the file)  %s\n",
         median(huge, &HugeRun::peakAfterOkMb), addedByOkMb, verdict(addedByOkMb / fileMb <= 1.5));
-    const double lineLessMb = median(lineLess, &HugeRun::peakMb);
-    const double addedByLineMb = lineLessMb - median(small, &HugeRun::peakMb);
-    const double lineLessRatio = median(lineLess, &HugeRun::sequence) / median(quarterLineLess, &HugeRun::sequence);
-    std::printf("with 1 GiB line-less settings: start-up sequence done %6.0f ms, %4.1f x the 256 MiB file's "
-                "(target <= 6)  %s\n",
-        median(lineLess, &HugeRun::sequence), lineLessRatio, verdict(lineLessRatio <= 6));
-    std::printf("with 1 GiB line-less settings: peak memory at start-up %5.1f MB, %4.1f MB more (target <= 150 MB, "
-                "at most 8 MB more)  %s\n",
-        lineLessMb, addedByLineMb, verdict(lineLessMb <= 150 && addedByLineMb <= 8));
-    const double scoresMb = median(scoresLine, &HugeRun::peakMb);
-    const double addedByScoresMb = scoresMb - median(small, &HugeRun::peakMb);
-    const double scoresRatio = median(scoresLine, &HugeRun::sequence) / median(quarterScoresLine, &HugeRun::sequence);
-    std::printf("with a 1 GiB line 2 in the top scores: start-up sequence done %6.0f ms, %4.1f x the 256 MiB "
-                "line's (target <= 6)  %s\n",
-        median(scoresLine, &HugeRun::sequence), scoresRatio, verdict(scoresRatio <= 6));
-    std::printf("with a 1 GiB line 2 in the top scores: peak memory at start-up %5.1f MB, %4.1f MB more (target "
-                "<= 150 MB, at most 8 MB more)  %s\n",
-        scoresMb, addedByScoresMb, verdict(scoresMb <= 150 && addedByScoresMb <= 8));
+    // A file of 1 GiB in one long line, against one of 256 MiB and the empty folder.
+    auto longLine = [&](const char* what, const std::vector<HugeRun>& gib, const std::vector<HugeRun>& quarter) {
+        const double peakMb = median(gib, &HugeRun::peakMb);
+        const double addedByLineMb = peakMb - median(small, &HugeRun::peakMb);
+        const double ratio = median(gib, &HugeRun::sequence) / median(quarter, &HugeRun::sequence);
+        std::printf("with %s: start-up sequence done %6.0f ms, %4.1f x with 256 MiB (target <= 6)  %s\n", what,
+            median(gib, &HugeRun::sequence), ratio, verdict(ratio <= 6));
+        std::printf("with %s: peak memory at start-up %5.1f MB, %4.1f MB more (target <= 150 MB, at most 8 MB "
+                    "more)  %s\n",
+            what, peakMb, addedByLineMb, verdict(peakMb <= 150 && addedByLineMb <= 8));
+    };
+    longLine("1 GiB line-less settings", lineLess, quarterLineLess);
+    longLine("a 1 GiB line 2 in the top scores", scoresLine, quarterScoresLine);
     return 0;
 }

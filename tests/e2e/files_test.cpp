@@ -328,11 +328,7 @@ TEST_F(EndToEnd, AnOverlongLineTwoCostsOnlyItsOwnNameInTheWindowAndInTheSave)
     }
 
     // A game over enters the table at row 10 and writes the rows above it back.
-    newGame(main, 8);
-    const std::optional<QString> over = flyUntilOtherWindow(main, 150s);
-    ASSERT_TRUE(over) << "the game ends";
-    x.key(*over, "Return");
-    const auto prompt = x.waitForWindow("High Score!! :)");
+    const auto prompt = playToTheNamePrompt(main);
     ASSERT_TRUE(prompt) << "any score beats the lowest there is";
     x.type(*prompt, "Ace");
     x.key(*prompt, "Return");
