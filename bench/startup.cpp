@@ -134,8 +134,9 @@ std::optional<HugeRun> StartUp(const e2e::XServer& x, Settings settings)
         timer.start();
         game.start();
         const auto window = x.waitForWindow("Morvella", 60s);
-        // The last failure is reported: with top scores, the missing settings.
-        const auto box = x.waitForWindow(withTopScores ? "Error: 1" : "Error: 3", 60s);
+        // Only the last failure is reported: with top scores, that the
+        // missing settings' level of 0 cannot be shown.
+        const auto box = x.waitForWindow(withTopScores ? "Error: 2" : "Error: 3", 60s);
         run.sequence = static_cast<double>(timer.elapsed());
         run.peakMb = PeakResidentMb(game.pid());
         if (window && box && !pressOk) {
