@@ -10,7 +10,9 @@
 // the peak memory they add, against the file's size. Last, settings files of
 // 1 GiB and 256 MiB that are one line without an end (sparse, so they take no
 // room on the disk): the start-up's peak memory, which must not grow with the
-// line, and its time, which must grow no faster than the file.
+// line, and its time, which must grow no faster than the file. The same for
+// a top-scores file whose line 2 is 1 GiB or 256 MiB long (sparse too), with
+// nine short lines around it, all of which the start-up reads.
 
 #include "tests/e2e/xsession.h"
 
@@ -73,7 +75,27 @@ bool WriteLineLess(const std::filesystem::path& file, off_t bytes)
     return made;
 }
 
-enum class Settings { None, LineFeeds, LineLess, QuarterLineLess };
+// A top-scores file whose line 2 is that many NUL bytes, between line 1 and
+// lines 3 to 10, the NUL bytes taking no disk.
+bool WriteLongLineTwo(const std::filesystem::path& file, off_t bytes)
+{
+    const std::string first = "Ann 4 700\r\n";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal
+    // added in front of a temporary string.
+    std::string rest = "\r\n";
+    for (int i = 3; i <= 10; ++i)
+        rest.append("P").append(std::to_string(i)).append(" 1 10\r\n");
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const auto length = static_cast<off_t>(first.size()) + bytes;
+    const bool made = fd >= 0 && ::write(fd, first.data(), first.size()) == static_cast<ssize_t>(first.size())
+        && ::ftruncate(fd, length) == 0 && ::lseek(fd, length, SEEK_SET) == length
+        && ::write(fd, rest.data(), rest.size()) == static_cast<ssize_t>(rest.size());
+    if (fd >= 0)
+        ::close(fd);
+    return made;
+}
+
+enum class Settings { None, LineFeeds, LineLess, QuarterLineLess, TopScoresLine, QuarterTopScoresLine };
 
 struct HugeRun {
     double sequence = 0; // ms to the end of the start-up sequence
@@ -97,6 +119,12 @@ std::optional<HugeRun> StartUp(const e2e::XServer& x, Settings settings)
         return std::nullopt;
     else if (settings == Settings::QuarterLineLess && !WriteLineLess(file, kQuarterLineLessSettings))
         return std::nullopt;
+    const std::filesystem::path topScores = folder / "TopScores.dat";
+    if (settings == Settings::TopScoresLine && !WriteLongLineTwo(topScores, kLineLessSettings))
+        return std::nullopt;
+    if (settings == Settings::QuarterTopScoresLine && !WriteLongLineTwo(topScores, kQuarterLineLessSettings))
+        return std::nullopt;
+    const bool withTopScores = settings == Settings::TopScoresLine || settings == Settings::QuarterTopScoresLine;
     const bool pressOk = settings == Settings::None || settings == Settings::LineFeeds;
     HugeRun run;
     bool shown = false;
@@ -106,7 +134,9 @@ std::optional<HugeRun> StartUp(const e2e::XServer& x, Settings settings)
         timer.start();
         game.start();
         const auto window = x.waitForWindow("Morvella", 60s);
-        const auto box = x.waitForWindow("Error: 3", 60s);
+        // Only the last failure is reported: with top scores, that the
+        // missing settings' level of 0 cannot be shown.
+        const auto box = x.waitForWindow(withTopScores ? "Error: 2" : "Error: 3", 60s);
         run.sequence = static_cast<double>(timer.elapsed());
         run.peakMb = PeakResidentMb(game.pid());
         if (window && box && !pressOk) {
@@ -182,19 +212,25 @@ int main(int argc, char** argv)
     std::vector<HugeRun> huge;
     std::vector<HugeRun> lineLess;
     std::vector<HugeRun> quarterLineLess;
+    std::vector<HugeRun> scoresLine;
+    std::vector<HugeRun> quarterScoresLine;
     for (int run = 0; run < 3; ++run) {
         const std::optional<HugeRun> plain = StartUp(x, Settings::None);
         const std::optional<HugeRun> big = StartUp(x, Settings::LineFeeds);
         const std::optional<HugeRun> oneLine = StartUp(x, Settings::LineLess);
         const std::optional<HugeRun> quarterLine = StartUp(x, Settings::QuarterLineLess);
-        if (!plain || !big || !oneLine || !quarterLine) {
-            std::fprintf(stderr, "a start-up with or without a huge settings file did not finish\n");
+        const std::optional<HugeRun> scores = StartUp(x, Settings::TopScoresLine);
+        const std::optional<HugeRun> quarterScores = StartUp(x, Settings::QuarterTopScoresLine);
+        if (!plain || !big || !oneLine || !quarterLine || !scores || !quarterScores) {
+            std::fprintf(stderr, "a start-up with or without a huge settings or top-scores file did not finish\n");
             return 1;
         }
         small.push_back(*plain);
         huge.push_back(*big);
         lineLess.push_back(*oneLine);
         quarterLineLess.push_back(*quarterLine);
+        scoresLine.push_back(*scores);
+        quarterScoresLine.push_back(*quarterScores);
     }
     auto median = [](const std::vector<HugeRun>& runs, double HugeRun::*field) {
         std::vector<double> values;
@@ -222,14 +258,18 @@ int main(int argc, char** argv)
         median(huge, &HugeRun::peakMb), addedMb, verdict(addedMb / fileMb <= 1.5));
     std::printf("with 50 MB settings: peak memory after \"Ok\"  %5.1f MB, %4.1f MB more (target <= 1.5 x the file)  %s\n",
         median(huge, &HugeRun::peakAfterOkMb), addedByOkMb, verdict(addedByOkMb / fileMb <= 1.5));
-    const double lineLessMb = median(lineLess, &HugeRun::peakMb);
-    const double addedByLineMb = lineLessMb - median(small, &HugeRun::peakMb);
-    const double lineLessRatio = median(lineLess, &HugeRun::sequence) / median(quarterLineLess, &HugeRun::sequence);
-    std::printf("with 1 GiB line-less settings: start-up sequence done %6.0f ms, %4.1f x the 256 MiB file's "
-                "(target <= 6)  %s\n",
-        median(lineLess, &HugeRun::sequence), lineLessRatio, verdict(lineLessRatio <= 6));
-    std::printf("with 1 GiB line-less settings: peak memory at start-up %5.1f MB, %4.1f MB more (target <= 150 MB, "
-                "at most 8 MB more)  %s\n",
-        lineLessMb, addedByLineMb, verdict(lineLessMb <= 150 && addedByLineMb <= 8));
+    // A file of 1 GiB in one long line, against one of 256 MiB and the empty folder.
+    auto longLine = [&](const char* what, const std::vector<HugeRun>& gib, const std::vector<HugeRun>& quarter) {
+        const double peakMb = median(gib, &HugeRun::peakMb);
+        const double addedByLineMb = peakMb - median(small, &HugeRun::peakMb);
+        const double ratio = median(gib, &HugeRun::sequence) / median(quarter, &HugeRun::sequence);
+        std::printf("with %s: start-up sequence done %6.0f ms, %4.1f x with 256 MiB (target <= 6)  %s\n", what,
+            median(gib, &HugeRun::sequence), ratio, verdict(ratio <= 6));
+        std::printf("with %s: peak memory at start-up %5.1f MB, %4.1f MB more (target <= 150 MB, at most 8 MB "
+                    "more)  %s\n",
+            what, peakMb, addedByLineMb, verdict(peakMb <= 150 && addedByLineMb <= 8));
+    };
+    longLine("1 GiB line-less settings", lineLess, quarterLineLess);
+    longLine("a 1 GiB line 2 in the top scores", scoresLine, quarterScoresLine);
     return 0;
 }

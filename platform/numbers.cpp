@@ -1,5 +1,6 @@
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -8,116 +9,119 @@ namespace platform {
 
 namespace {
 
-// A number as read from text, kept as its digits so that rounding is exact.
-struct DecimalText {
-    bool negative = false;
-    std::string_view whole;    // digits before the point, possibly none
-    std::string_view fraction; // digits after the point, possibly none
-};
+// A whole part this large is beyond the range of every conversion, however
+// many digits follow; holding it there keeps the arithmetic from overflowing.
+constexpr std::int64_t kBeyondEveryRange = std::int64_t {1} << 32;
 
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view TakeDigits(std::string_view& text)
-{
-    std::size_t count = 0;
-    while (count < text.size() && IsDigit(text[count]))
-        ++count;
-    const std::string_view digits = text.substr(0, count);
-    text.remove_prefix(count);
-    return digits;
-}
-
-std::optional<DecimalText> ReadDecimal(std::string_view text)
-{
-    text = TrimBlanks(text);
-    DecimalText number;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        number.negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    number.whole = TakeDigits(text);
-    if (!text.empty() && text.front() == '.') {
-        text.remove_prefix(1);
-        number.fraction = TakeDigits(text);
-    }
-    if (!text.empty() || (number.whole.empty() && number.fraction.empty()))
-        return std::nullopt;
-    return number;
-}
-
-bool AllZeros(std::string_view digits)
-{
-    return digits.find_first_not_of('0') == std::string_view::npos;
-}
-
-// Rounds half to even on the digits and checks the range as it goes, so that
-// no digit string, however long, can overflow.
-std::optional<std::int64_t> ToWhole(std::string_view text, std::int64_t min, std::int64_t max)
-{
-    const std::optional<DecimalText> number = ReadDecimal(text);
-    if (!number)
-        return std::nullopt;
-
-    // The magnitude may reach max + 1 only on the negative side (-32768).
-    const std::int64_t limit = number->negative ? -min : max;
-    std::int64_t magnitude = 0;
-    for (const char digit : number->whole) {
-        magnitude = magnitude * 10 + (digit - '0');
-        if (magnitude > limit)
-            return std::nullopt;
-    }
-
-    const std::string_view fraction = number->fraction;
-    if (!fraction.empty()) {
-        const char first = fraction.front();
-        const bool aboveHalf = first > '5' || (first == '5' && !AllZeros(fraction.substr(1)));
-        const bool exactlyHalf = first == '5' && AllZeros(fraction.substr(1));
-        if (aboveHalf || (exactlyHalf && magnitude % 2 == 1))
-            ++magnitude;
-        if (magnitude > limit)
-            return std::nullopt;
-    }
-    return number->negative ? -magnitude : magnitude;
-}
-
 } // namespace
+
+void NumberReader::feed(std::string_view text)
+{
+    for (const char c : text) {
+        switch (m_state) {
+        case State::Lead:
+            if (c == ' ')
+                continue;
+            if (c == '-' || c == '+') {
+                m_negative = c == '-';
+                m_state = State::Sign;
+                continue;
+            }
+            [[fallthrough]];
+        case State::Sign:
+        case State::Whole:
+            if (IsDigit(c)) {
+                m_magnitude = std::min(m_magnitude * 10 + (c - '0'), kBeyondEveryRange);
+                m_digits = true;
+                m_state = State::Whole;
+            } else if (c == '.') {
+                m_state = State::Fraction;
+            } else {
+                m_state = c == ' ' ? State::Trail : State::Invalid;
+            }
+            continue;
+        case State::Fraction:
+        case State::LaterFraction:
+            if (!IsDigit(c)) {
+                m_state = c == ' ' ? State::Trail : State::Invalid;
+            } else if (m_state == State::Fraction) {
+                m_firstFraction = c;
+                m_digits = true;
+                m_state = State::LaterFraction;
+            } else {
+                m_laterNonZero = m_laterNonZero || c != '0';
+            }
+            continue;
+        case State::Trail:
+            if (c != ' ')
+                m_state = State::Invalid;
+            continue;
+        case State::Invalid:
+            return;
+        }
+    }
+}
+
+// Rounds half to even on the digits kept, then checks the range.
+template <typename Int>
+std::optional<Int> NumberReader::whole() const
+{
+    if (!isNumber())
+        return std::nullopt;
+    // The magnitude may reach max + 1 only on the negative side (-32768).
+    const std::int64_t limit
+        = m_negative ? -std::int64_t {std::numeric_limits<Int>::min()} : std::numeric_limits<Int>::max();
+    std::int64_t magnitude = m_magnitude;
+    const bool aboveHalf = m_firstFraction > '5' || (m_firstFraction == '5' && m_laterNonZero);
+    const bool exactlyHalf = m_firstFraction == '5' && !m_laterNonZero;
+    if (aboveHalf || (exactlyHalf && magnitude % 2 == 1))
+        ++magnitude;
+    if (magnitude > limit)
+        return std::nullopt;
+    return static_cast<Int>(m_negative ? -magnitude : magnitude);
+}
+
+std::optional<bool> NumberReader::flag() const
+{
+    if (!isNumber())
+        return std::nullopt;
+    return m_magnitude != 0 || m_firstFraction != '0' || m_laterNonZero;
+}
+
+std::optional<std::int16_t> NumberReader::int16() const
+{
+    return whole<std::int16_t>();
+}
+
+std::optional<std::int32_t> NumberReader::int32() const
+{
+    return whole<std::int32_t>();
+}
 
 std::optional<bool> ToFlag(std::string_view text)
 {
-    const std::optional<DecimalText> number = ReadDecimal(text);
-    if (!number)
-        return std::nullopt;
-    return !AllZeros(number->whole) || !AllZeros(number->fraction);
+    NumberReader reader;
+    reader.feed(text);
+    return reader.flag();
 }
 
 std::optional<std::int16_t> ToInt16(std::string_view text)
 {
-    const std::optional<std::int64_t> value = ToWhole(text, std::numeric_limits<std::int16_t>::min(),
-        std::numeric_limits<std::int16_t>::max());
-    if (!value)
-        return std::nullopt;
-    return static_cast<std::int16_t>(*value);
+    NumberReader reader;
+    reader.feed(text);
+    return reader.int16();
 }
 
 std::optional<std::int32_t> ToInt32(std::string_view text)
 {
-    const std::optional<std::int64_t> value = ToWhole(text, std::numeric_limits<std::int32_t>::min(),
-        std::numeric_limits<std::int32_t>::max());
-    if (!value)
-        return std::nullopt;
-    return static_cast<std::int32_t>(*value);
+    NumberReader reader;
+    reader.feed(text);
+    return reader.int32();
 }
 
 std::string FormatNumber(double value)

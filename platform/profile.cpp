@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -198,15 +197,6 @@ private:
     std::size_t m_pendingBlanks = 0;
     std::size_t m_afterEquals = 0;
 };
-
-// The first CR or LF in text, or its size.
-std::size_t FirstLineEnd(std::string_view text)
-{
-    const auto* feed = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
-    const auto* ret = static_cast<const char*>(std::memchr(text.data(), '\r', feed ? feed - text.data() : text.size()));
-    const char* first = ret ? ret : feed;
-    return first ? static_cast<std::size_t>(first - text.data()) : text.size();
-}
 
 bool IsBlankOrLineEnd(char c)
 {

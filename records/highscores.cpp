@@ -7,40 +7,49 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace records {
 
 namespace {
 
-// The piece NextField takes off the front of a line, if there is one, and the
-// rest it leaves.
-struct Split {
-    std::optional<std::string_view> field;
-    std::string_view rest;
-};
+// Name, level and score.
+constexpr std::size_t kFields = 3;
 
-Split SplitField(std::string_view line)
-{
-    if (!line.empty() && line.front() == '\'') {
-        const std::size_t close = line.find('\'', 1);
-        if (close == std::string_view::npos)
-            return {std::nullopt, line};
-        return {line.substr(1, close - 1), line.substr(close + 1)};
-    }
-    const std::size_t blank = line.find(' ');
-    if (blank == std::string_view::npos)
-        return {line, line};
-    return {line.substr(0, blank + 1), line.substr(blank + 1)};
-}
-
+// The field a whole line gives, into the destination by assign, and the rest
+// left in line.
 template <typename Assign>
 std::string TakeField(std::string& line, Assign assign)
 {
-    const Split split = SplitField(line);
-    if (split.field)
-        assign(*split.field);
-    line = std::string(split.rest);
+    FieldSplit split;
+    const FieldSplit::Piece piece = split.feed(line);
+    switch (split.end()) {
+    case FieldSplit::End::Split:
+        assign(piece.field);
+        line.erase(0, piece.used);
+        break;
+    case FieldSplit::End::WholeRest:
+        assign(piece.field);
+        break;
+    case FieldSplit::End::NoField:
+        break;
+    }
     return line;
+}
+
+// A name cut short may end inside a UTF-8 character: that part goes, so that
+// a UTF-8 name still shows as UTF-8 and not as Windows-1252.
+void DropSplitCharacter(std::string& name)
+{
+    for (std::size_t back = 1; back <= 3 && back <= name.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(name[name.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead is further back
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        if (length > back)
+            name.erase(name.size() - back);
+        return;
+    }
 }
 
 // Characters that would end a name's row early, hide it or turn it around
@@ -136,6 +145,38 @@ std::string TrimTrailingBlank(std::string_view text)
     return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
 }
 
+FieldSplit::Piece FieldSplit::feed(std::string_view bytes)
+{
+    std::size_t at = 0;
+    if (m_state == State::Start && !bytes.empty()) {
+        m_state = bytes.front() == '\'' ? State::Quoted : State::Plain;
+        at = m_state == State::Quoted ? 1 : 0;
+    }
+    if (m_state == State::Done || at == bytes.size())
+        return {{}, at};
+    const bool quoted = m_state == State::Quoted;
+    const std::size_t stop = bytes.find(quoted ? '\'' : ' ', at);
+    if (stop == std::string_view::npos)
+        return {bytes.substr(at), bytes.size()};
+    m_state = State::Done;
+    // A blank ends the field and belongs to it; a closing apostrophe does not.
+    return {bytes.substr(at, stop - at + (quoted ? 0 : 1)), stop + 1};
+}
+
+FieldSplit::End FieldSplit::end() const
+{
+    switch (m_state) {
+    case State::Done:
+        return End::Split;
+    case State::Quoted:
+        return End::NoField;
+    case State::Start:
+    case State::Plain:
+        break;
+    }
+    return End::WholeRest;
+}
+
 std::string NextField(std::string& line, std::string& destination)
 {
     return TakeField(line, [&](std::string_view field) { destination = std::string(field); });
@@ -228,49 +269,135 @@ AddResult AddHighScore(game::GameState& state, platform::Dialogs& dialogs, const
     return WriteTopScores(table, TopScoresPath(programFolder)) ? AddResult::Written : AddResult::WriteFailed;
 }
 
-void ApplyTopScoresText(HighScoreTable& table, std::string_view fileBytes)
+TopScoresReader::TopScoresReader(HighScoreTable& table, std::size_t nameKeep)
+    : m_table(table)
+    , m_nameKeep(nameKeep)
 {
-    fileBytes = fileBytes.substr(0, kMaxReadBytes);
+}
 
-    // Set once per read, not per line: a field that does not convert takes
-    // what the line before left.
-    std::string name;
-    std::int16_t level = 0;
-    std::int32_t score = 0;
-
-    std::size_t begin = 0;
-    for (game::HighScoreEntry& entry : table) {
-        if (begin >= fileBytes.size())
+bool TopScoresReader::feed(std::string_view bytes)
+{
+    while (!bytes.empty() && m_lines < m_table.size()) {
+        // The LF of a CR LF, in this piece or the next, ends no line of its own.
+        if (std::exchange(m_afterCr, false) && bytes.front() == '\n') {
+            bytes.remove_prefix(1);
+            continue;
+        }
+        const std::size_t lineEnd = platform::FirstLineEnd(bytes);
+        feedLine(bytes.substr(0, lineEnd));
+        if (lineEnd == bytes.size())
             break;
-        const platform::TextLine span = platform::LineAt(fileBytes, begin);
-        std::string line(fileBytes.substr(begin, std::min(span.end - begin, kMaxLineBytes)));
+        m_afterCr = bytes[lineEnd] == '\r';
+        bytes.remove_prefix(lineEnd + 1);
+        endLine();
+    }
+    return m_lines < m_table.size();
+}
 
-        NextField(line, name);
-        NextField(line, level);
-        NextField(line, score);
-        entry.Name = name;
-        entry.Level = level;
-        entry.Score = score;
-        begin = span.next;
+void TopScoresReader::end()
+{
+    if (m_lineOpen && m_lines < m_table.size())
+        endLine();
+}
+
+void TopScoresReader::feedLine(std::string_view bytes)
+{
+    m_lineOpen = m_lineOpen || !bytes.empty();
+    while (m_field < kFields) {
+        const FieldSplit::Piece piece = m_split.feed(bytes);
+        keep(piece.field);
+        bytes.remove_prefix(piece.used);
+        if (!m_split.ended())
+            return;
+        endField();
     }
 }
 
-ReadResult ReadTopScores(HighScoreTable& table, const std::filesystem::path& file)
+// The number is read from every field, the text only from the name's: a
+// name field without a blank is the whole line, and also the level and the
+// score.
+void TopScoresReader::keep(std::string_view fieldBytes)
 {
-    std::string bytes;
-    switch (platform::ReadFileStart(file, bytes, kMaxReadBytes)) {
+    if (m_field == 0) {
+        const std::size_t room = m_nameKeep - m_text.size();
+        m_text.append(fieldBytes.substr(0, room));
+        m_cut = m_cut || fieldBytes.size() > room;
+    }
+    m_number.feed(fieldBytes);
+}
+
+void TopScoresReader::endField()
+{
+    switch (m_split.end()) {
+    case FieldSplit::End::Split:
+        give();
+        break;
+    case FieldSplit::End::WholeRest:
+        // The rest stays as it was, so every field after this one is the same text again.
+        while (m_field < kFields)
+            give();
+        break;
+    case FieldSplit::End::NoField:
+        // The line stays as it was, so every field after this one fails the same way.
+        m_field = kFields;
+        break;
+    }
+    m_split = {};
+    m_text.clear();
+    m_cut = false;
+    m_number = {};
+}
+
+// The field under way into its holding value; the next field is then under way.
+void TopScoresReader::give()
+{
+    switch (m_field++) {
+    case 0:
+        m_name = m_text;
+        if (m_cut)
+            DropSplitCharacter(m_name);
+        break;
+    case 1:
+        m_level = m_number.int16().value_or(m_level);
+        break;
+    default:
+        m_score = m_number.int32().value_or(m_score);
+        break;
+    }
+}
+
+void TopScoresReader::endLine()
+{
+    if (m_field < kFields)
+        endField();
+    game::HighScoreEntry& entry = m_table[m_lines++];
+    entry.Name = m_name;
+    entry.Level = m_level;
+    entry.Score = m_score;
+    m_field = 0;
+    m_lineOpen = false;
+}
+
+void ApplyTopScoresText(HighScoreTable& table, std::string_view fileBytes)
+{
+    TopScoresReader reader(table);
+    reader.feed(fileBytes);
+    reader.end();
+}
+
+ReadResult ReadTopScores(HighScoreTable& table, const std::filesystem::path& file, std::size_t pieceBytes)
+{
+    TopScoresReader reader(table);
+    switch (platform::ReadFileInLines(file, [&](std::string_view piece) { return reader.feed(piece); }, pieceBytes)) {
     case platform::FileRead::Ok:
-        ApplyTopScoresText(table, bytes);
+        reader.end();
         return {};
     case platform::FileRead::Missing:
         return {ReadStatus::Missing, "File not found: " + file.string()};
     case platform::FileRead::Failed:
         break;
     }
-    // The lines that came whole before a read error still count.
-    const std::size_t lastLineEnd = bytes.find_last_of("\r\n");
-    if (lastLineEnd != std::string::npos)
-        ApplyTopScoresText(table, std::string_view(bytes).substr(0, lastLineEnd + 1));
+    // The lines that came whole before a read error count; the one it cut short does not.
     return {ReadStatus::Unreadable, "Cannot read the file " + file.string()};
 }
 

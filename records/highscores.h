@@ -25,13 +25,20 @@
 //   either is then written as UTF-8). The writer never quotes.
 //
 // The reader takes lines ended by CR LF, LF or a lone CR (platform/textlines.h),
-// at most ten, and never reads more of the file than it can use: at most
-// kMaxLineBytes of a line are kept (the rest of a longer line is skipped), and
-// the file counts as ended after kMaxReadBytes. The longest name the prompt
-// accepts (32767 characters, at most three bytes each) fits in a line.
+// at most ten, whatever their length, and never reads the file past the
+// tenth. It reads the file in pieces (platform::ReadFileInLines) and splits
+// each line as it comes, by the same rules as NextField on the whole line,
+// so its memory does not grow with a line and its time grows with the file:
+// a name field longer than kMaxNameBytes is cut to that many bytes (less a
+// UTF-8 character the cut would split), while the level and score after it
+// are still read, and a number field of any length converts exactly as the
+// whole field would. The longest name the prompt accepts (32767 characters,
+// at most three bytes each) is never cut.
 
 #include "game/gamestate.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
 
 #include <array>
 #include <cstddef>
@@ -44,14 +51,46 @@ namespace records {
 
 using HighScoreTable = std::array<game::HighScoreEntry, 10>;
 
-inline constexpr std::size_t kMaxLineBytes = 128 * 1024;
-inline constexpr std::size_t kMaxReadBytes = 10 * (kMaxLineBytes + 2);
+// The most of a name field that a read keeps.
+inline constexpr std::size_t kMaxNameBytes = 128 * 1024;
 
 inline constexpr std::string_view kNamePrompt = "You have achieved a high score. Please enter your name";
 inline constexpr std::string_view kNameTitle = "High Score!! :)";
 
 // The text less its trailing blanks.
 std::string TrimTrailingBlank(std::string_view text);
+
+// Where NextField's field ends, found from a line's bytes (without its line
+// end) as they come, in pieces of any size: a field that begins with an
+// apostrophe runs to the next apostrophe, any other to its first blank, blank
+// included, or else to the line's end. Only the state of the search is kept,
+// so a field may be as long as it likes. NextField and the file's reader both
+// split by it.
+class FieldSplit {
+public:
+    enum class End {
+        Split,     // the field ended before the line did; the rest follows it
+        WholeRest, // the field is the rest of the line, which the line still holds
+        NoField,   // an apostrophe with none after it: nothing taken, the line as it was
+    };
+
+    // Of a piece of the line: the field's own bytes in it (no apostrophe),
+    // and how many of its bytes the field used: all of them while it goes on,
+    // else up to and including its closing apostrophe or its blank.
+    struct Piece {
+        std::string_view field;
+        std::size_t used = 0;
+    };
+    Piece feed(std::string_view bytes);
+
+    bool ended() const { return m_state == State::Done; }
+    // How the field ended, once it or the line has.
+    End end() const;
+
+private:
+    enum class State { Start, Quoted, Plain, Done };
+    State m_state = State::Start;
+};
 
 // Splits the next field off line and returns the rest, which line then holds.
 // A line starting with an apostrophe gives the text up to the next apostrophe
@@ -102,15 +141,58 @@ struct ReadResult {
     bool ok() const { return status == ReadStatus::Ok; }
 };
 
-// The lines of a top-scores file's bytes into table, entry n from line n;
-// entries below the last line keep their values. The name, level and score
-// that a line does not give are those of the line before (empty, 0, 0 at the
-// start).
+// Reads the lines of a top-scores file into table, entry n from line n, from
+// the file's bytes in order, in pieces split anywhere (a CR LF too). Entries
+// below the last line keep their values. The name, level and score that a
+// line does not give are those of the line before (empty, 0, 0 at the start).
+// A line counts once its line end has come, or at the end of the file.
+class TopScoresReader {
+public:
+    // nameKeep: the most of a name field kept, less only to test the cut.
+    explicit TopScoresReader(HighScoreTable& table, std::size_t nameKeep = kMaxNameBytes);
+
+    // The file's next bytes; false once ten lines are read and no more are wanted.
+    bool feed(std::string_view bytes);
+    // The file has ended: a last line without a line end counts too. Not
+    // called after a read error, so that a line cut short by it does not.
+    void end();
+
+private:
+    void feedLine(std::string_view bytes);
+    void keep(std::string_view fieldBytes);
+    void endField();
+    void give();
+    void endLine();
+
+    HighScoreTable& m_table;
+    std::size_t m_nameKeep;
+    std::size_t m_lines = 0;
+    bool m_lineOpen = false; // bytes of a line have come since the last line end
+    bool m_afterCr = false;  // the bytes so far end in a CR, whose LF may come next
+
+    // The holding values, set once per read, not per line: a field that does
+    // not convert takes what the line before left.
+    std::string m_name;
+    std::int16_t m_level = 0;
+    std::int32_t m_score = 0;
+
+    // The field under way: which of the three, from 0 (3 once all are
+    // split), where it ends, and what it gives.
+    std::size_t m_field = 0;
+    FieldSplit m_split;
+    std::string m_text; // its first bytes, as far as a name keeps them
+    bool m_cut = false; // more came than that
+    platform::NumberReader m_number;
+};
+
+// A top-scores file's bytes, all in memory, read as the file would be.
 void ApplyTopScoresText(HighScoreTable& table, std::string_view fileBytes);
 
-// The read phase of loading the table. A missing file, or one that is no
-// regular file or cannot be read, changes nothing (except the entries of the
-// lines read before a read error) and is reported.
-ReadResult ReadTopScores(HighScoreTable& table, const std::filesystem::path& file);
+// The read phase of loading the table, in pieces of pieceBytes. A missing
+// file, or one that is no regular file or cannot be read, changes nothing
+// (except the entries of the lines that came whole before a read error) and
+// is reported.
+ReadResult ReadTopScores(
+    HighScoreTable& table, const std::filesystem::path& file, std::size_t pieceBytes = platform::kLinePiece);
 
 } // namespace records

@@ -100,6 +100,18 @@ void EndToEnd::newGame(const QString& main, int shipButtonLeft)
     ASSERT_TRUE(x.waitForNoWindow("Choose Your Ship"));
 }
 
+std::optional<QString> EndToEnd::playToTheNamePrompt(const QString& main)
+{
+    newGame(main, 8);
+    const std::optional<QString> over = flyUntilOtherWindow(main, 150s);
+    if (!over) {
+        ADD_FAILURE() << "the game ends";
+        return std::nullopt;
+    }
+    x.key(*over, "Return");
+    return x.waitForWindow("High Score!! :)");
+}
+
 std::optional<QString> EndToEnd::otherWindow(const QString& main) const
 {
     for (const QString& window : x.findWindows("Morvella")) {

@@ -55,6 +55,10 @@ protected:
         const std::function<void()>& afterSweep = {}) const;
 
     void newGame(const QString& main, int shipButtonLeft);
+    // A new game of the Speeder, the weakest hull, flown into the enemies
+    // until it is over; confirms the game-over box and returns the name
+    // prompt that follows, if one comes.
+    std::optional<QString> playToTheNamePrompt(const QString& main);
 
     XServer x;
     testing_support::TempFolder folder;

@@ -5,6 +5,8 @@
 
 #include "tests/e2e/endtoend.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -21,6 +23,7 @@ using e2e::EndToEnd;
 using e2e::kCleared;
 using e2e::Pause;
 using e2e::ReadFile;
+using e2e::SaveScreenshot;
 using e2e::WriteFile;
 
 const char* const kSettings = "[options]\r\nsound=0\r\nenemy=0\r\nplayer=0\r\n[Level]\r\nlevel=3\r\n";
@@ -221,6 +224,127 @@ TEST_F(EndToEnd, AFileSizeLimitFailsTheSaveAndNotTheGame)
     EXPECT_EQ(ReadFile(file("TopScores.dat")), "Ann 4 700\r\n");
     EXPECT_EQ(Names(folder.path()), (std::vector<std::string> {"TopScores.dat", "morvella", "morvella.ini"}))
         << "no temporary file is left";
+
+    x.key(main, "alt+f e");
+    EXPECT_FALSE(game.running(3000ms));
+    EXPECT_TRUE(game.output().isEmpty()) << game.output().toStdString();
+}
+
+// A top-scores file whose line 2 is the given one. Lines 1 and 3 to 9 hold
+// scores no game reaches; line 10 the lowest there is, so that any game
+// enters there and lines 1 to 9 stay where they are.
+std::string AroundLineTwo(const std::string& lineTwo)
+{
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal
+    // added in front of a temporary string.
+    std::string text = "Ann 4 2000000000\r\n";
+    text.append(lineTwo).append("\r\n");
+    for (int i = 3; i <= 9; ++i) {
+        const std::string number = std::to_string(i);
+        text.append("P").append(number).append(" ").append(number).append(" ");
+        text.append(std::to_string(2000000000 - i)).append("\r\n");
+    }
+    return text + "P10 10 -2147483648\r\n";
+}
+
+bool HasGreenText(const QImage& row)
+{
+    for (int y = 0; y < row.height(); ++y) {
+        for (int x = 0; x < row.width(); ++x) {
+            const QColor c = row.pixelColor(x, y);
+            if (c.green() > 150 && c.red() < 100 && c.blue() < 100)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The high-score window's ten rows, opened from the main window, as shown;
+// the whole window is kept for review under the name given.
+std::vector<QImage> HighScoreRows(const e2e::XServer& x, const QString& main, const std::string& screenshot)
+{
+    x.key(main, "alt+f h");
+    const auto high = x.waitForWindow("High Scores");
+    if (!high)
+        return {};
+    // Mapped is not yet painted: the picture counts once the heading "Name:"
+    // shows (where the main window behind has nothing green) and it holds still.
+    QImage shot = x.screenshot(*high);
+    for (int i = 0; i < 100; ++i) {
+        Pause(50ms);
+        const QImage next = x.screenshot(*high);
+        if (next == shot && HasGreenText(shot.copy(8, 8, 209, 24)))
+            break;
+        shot = next;
+    }
+    SaveScreenshot(shot, screenshot);
+    x.key(*high, "Return");
+    EXPECT_TRUE(x.waitForNoWindow("High Scores"));
+    // Rows 24 pixels apart from y = 32, each 20 high, across the window.
+    std::vector<QImage> rows;
+    for (int row = 0; row < 10; ++row)
+        rows.push_back(shot.copy(0, 32 + 24 * row, shot.width(), 20));
+    return rows;
+}
+
+TEST_F(EndToEnd, AnOverlongLineTwoCostsOnlyItsOwnNameInTheWindowAndInTheSave)
+{
+    const char* const settings = "[options]\r\nsound=0\r\nenemy=0\r\nplayer=1\r\n[Level]\r\nlevel=20\r\n";
+    const std::string figures = " 2 1999999998";
+
+    // The rows as a table with a short line 2 shows them.
+    std::vector<QImage> asWritten;
+    {
+        const testing_support::TempFolder other;
+        WriteFile(other.path() / "morvella.ini", settings);
+        WriteFile(other.path() / "TopScores.dat", AroundLineTwo("Bob" + figures));
+        e2e::Game reference {x, other.path()};
+        ASSERT_TRUE(reference.start());
+        const auto splash = x.waitForWindow("Morvella");
+        ASSERT_TRUE(splash);
+        const QString main = passSplash(*splash);
+        ASSERT_FALSE(main.isEmpty());
+        asWritten = HighScoreRows(x, main, "high-scores-short-line-2");
+        x.key(main, "alt+f e");
+        ASSERT_FALSE(reference.running(3000ms));
+    }
+    ASSERT_EQ(asWritten.size(), 10u);
+    for (std::size_t row = 0; row < 10; ++row)
+        EXPECT_TRUE(HasGreenText(asWritten[row])) << "row " << row << " of the reference shows its entry";
+
+    const std::size_t lineTwo = 1400 * 1024;
+    const std::string file = AroundLineTwo(std::string(lineTwo - figures.size(), 'x') + figures);
+    WriteFile(this->file("morvella.ini"), settings);
+    WriteFile(this->file("TopScores.dat"), file);
+    const QString main = startToMainWindow(false);
+    ASSERT_FALSE(main.isEmpty());
+    const std::vector<QImage> shown = HighScoreRows(x, main, "high-scores-overlong-line-2");
+    ASSERT_EQ(shown.size(), 10u);
+    for (std::size_t row = 0; row < 10; ++row) {
+        if (row == 1)
+            EXPECT_TRUE(shown[row] != asWritten[row]) << "row 1 shows its own long name";
+        else
+            EXPECT_TRUE(shown[row] == asWritten[row]) << "row " << row << " as written";
+    }
+
+    // A game over enters the table at row 10 and writes the rows above it back.
+    const auto prompt = playToTheNamePrompt(main);
+    ASSERT_TRUE(prompt) << "any score beats the lowest there is";
+    x.type(*prompt, "Ace");
+    x.key(*prompt, "Return");
+    const auto high = x.waitForWindow("High Scores");
+    ASSERT_TRUE(high);
+    x.key(*high, "Return");
+    EXPECT_TRUE(x.waitForNoWindow("High Scores"));
+
+    const std::string saved = ReadFile(this->file("TopScores.dat"));
+    const std::string kept = AroundLineTwo(std::string(128 * 1024, 'x') + figures);
+    const std::size_t lastLine = kept.rfind("P10 ");
+    EXPECT_EQ(saved.substr(0, lastLine), kept.substr(0, lastLine)) << "rows 1 to 9 kept, row 2 with its figures";
+    EXPECT_TRUE(QRegularExpression(R"(^Ace [0-9]+ -?[0-9]+\r\n$)")
+                    .match(QString::fromStdString(saved.substr(std::min(lastLine, saved.size()))))
+                    .hasMatch())
+        << saved.substr(std::min(lastLine, saved.size()));
 
     x.key(main, "alt+f e");
     EXPECT_FALSE(game.running(3000ms));

@@ -459,11 +459,7 @@ TEST_F(Keys, KeysAtTheNamePromptAndInHighScoresActNever)
     WriteFile(file("morvella.ini"), "[options]\r\nsound=0\r\nenemy=0\r\nplayer=1\r\n[Level]\r\nlevel=20\r\n");
     const QString main = startToMainWindow(false);
     ASSERT_FALSE(main.isEmpty());
-    newGame(main, 8); // the Speeder: the weakest hull
-    const std::optional<QString> over = flyUntilOtherWindow(main, 150s);
-    ASSERT_TRUE(over) << "the game ends";
-    x.key(*over, "Return");
-    const auto prompt = x.waitForWindow("High Score!! :)");
+    const auto prompt = playToTheNamePrompt(main);
     ASSERT_TRUE(prompt) << "a score above 0 enters the empty table";
     x.key(*prompt, "Prior space Left Right");
     x.type(*prompt, "Ace");

@@ -1,5 +1,8 @@
 // The top-scores reader and the field splitter on arbitrary bytes. Besides
-// crashes it checks what must hold for every input: no name holds a line end,
+// crashes it checks what must hold for every input: the reader, fed the
+// bytes in pieces of any size or reading the file in small pieces, gives
+// what NextField gives on each whole line (a name cut where a name is kept
+// shorter, to a prefix that is UTF-8 when the name is), no name holds a line end,
 // no name shows with anything that breaks or turns its row, the splitter only
 // ever shortens the line from the front, the writer always writes exactly ten
 // lines, every name the writer keeps intact (no blank, no leading apostrophe)
@@ -9,6 +12,7 @@
 // level and score and looks the same.
 
 #include "platform/text.h"
+#include "platform/textlines.h"
 #include "records/highscores.h"
 
 #include <algorithm>
@@ -17,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -132,7 +137,7 @@ void CheckRoundTrip(const records::HighScoreTable& table)
                 "a Windows-1252 name keeps its bytes");
         if (name.find(' ') != std::string_view::npos || (!name.empty() && name.front() == '\''))
             continue;
-        if (name.size() + 1 > records::kMaxLineBytes)
+        if (name.size() + 1 > records::kMaxNameBytes)
             continue;
         Require(readBack[i].Name == std::string(name) + " ", "the name reads back");
         Require(Looks(readBack[i].Name) == Looks(table[i].Name), "the name looks the same");
@@ -186,6 +191,85 @@ private:
     std::filesystem::path m_path;
 };
 
+records::HighScoreTable HeldTable()
+{
+    records::HighScoreTable table;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i].Name = "held";
+        table[i].Level = static_cast<std::int16_t>(i);
+        table[i].Score = static_cast<std::int32_t>(i * 100);
+    }
+    return table;
+}
+
+// The table as NextField splits each whole line, at most ten of them, and
+// how many lines there were.
+struct WholeRead {
+    records::HighScoreTable table = HeldTable();
+    std::size_t lines = 0;
+};
+
+WholeRead WholeLines(std::string_view bytes)
+{
+    WholeRead read;
+    std::string name;
+    std::int16_t level = 0;
+    std::int32_t score = 0;
+    for (std::size_t begin = 0; begin < bytes.size() && read.lines < read.table.size(); ++read.lines) {
+        const platform::TextLine line = platform::LineAt(bytes, begin);
+        std::string rest(bytes.substr(begin, line.end - begin));
+        records::NextField(rest, name);
+        records::NextField(rest, level);
+        records::NextField(rest, score);
+        read.table[read.lines] = {name, score, level};
+        begin = line.next;
+    }
+    return read;
+}
+
+records::HighScoreTable InPieces(std::string_view bytes, std::size_t pieceBytes, std::size_t nameKeep)
+{
+    records::HighScoreTable table = HeldTable();
+    records::TopScoresReader reader(table, nameKeep);
+    for (std::size_t at = 0; at < bytes.size(); at += pieceBytes)
+        reader.feed(bytes.substr(at, pieceBytes));
+    reader.end();
+    return table;
+}
+
+void CheckSameTable(const records::HighScoreTable& read, const WholeRead& whole, std::size_t nameKeep)
+{
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (i >= whole.lines) {
+            Require(read[i].Name == whole.table[i].Name && read[i].Level == whole.table[i].Level
+                    && read[i].Score == whole.table[i].Score,
+                "the entries below the last line keep their values");
+            continue;
+        }
+        Require(read[i].Level == whole.table[i].Level, "a read in pieces gives the level of the whole line");
+        Require(read[i].Score == whole.table[i].Score, "a read in pieces gives the score of the whole line");
+        const std::string& name = read[i].Name;
+        const std::string& full = whole.table[i].Name;
+        if (full.size() <= nameKeep) {
+            Require(name == full, "a read in pieces gives the name of the whole line");
+            continue;
+        }
+        Require(full.compare(0, name.size(), name) == 0, "a cut name is the start of the whole name");
+        Require(name.size() <= nameKeep && name.size() + 3 >= nameKeep, "a name is cut where a name is kept");
+        Require(!platform::IsUtf8(full) || platform::IsUtf8(name), "a UTF-8 name is cut between characters");
+    }
+}
+
+// The bytes as the file, read in pieces of pieceBytes.
+void CheckFileInPieces(std::string_view bytes, std::size_t pieceBytes, const WholeRead& whole)
+{
+    const std::filesystem::path file = SaveFolder::path() / "pieces.dat";
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    records::HighScoreTable read = HeldTable();
+    Require(records::ReadTopScores(read, file, pieceBytes).ok(), "the file reads");
+    CheckSameTable(read, whole, records::kMaxNameBytes);
+}
+
 void CheckEntered(const std::string& typed, std::int16_t level, std::int32_t score)
 {
     game::GameState state;
@@ -215,18 +299,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    records::HighScoreTable table;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        table[i].Name = "held";
-        table[i].Level = static_cast<std::int16_t>(i);
-        table[i].Score = static_cast<std::int32_t>(i * 100);
-    }
+    records::HighScoreTable table = HeldTable();
     records::ApplyTopScoresText(table, bytes);
     for (const game::HighScoreEntry& entry : table) {
         Require(entry.Name.find_first_of("\r\n") == std::string::npos, "no line end in a name");
-        Require(entry.Name.size() <= records::kMaxLineBytes, "a name fits in a line");
+        Require(entry.Name.size() <= records::kMaxNameBytes, "a name is kept whole or cut");
         CheckShown(entry.Name);
     }
+
+    // In pieces of any size, as the file in small pieces, and with a name
+    // kept as short as the first byte says.
+    const WholeRead whole = WholeLines(bytes);
+    CheckSameTable(table, whole, records::kMaxNameBytes);
+    const std::size_t pieceBytes = size > 0 ? 1 + data[0] % 23 : 1;
+    const std::size_t nameKeep = size > 0 ? data[0] % 37 : 0;
+    CheckSameTable(InPieces(bytes, pieceBytes, records::kMaxNameBytes), whole, records::kMaxNameBytes);
+    CheckSameTable(InPieces(bytes, pieceBytes, nameKeep), whole, nameKeep);
+    CheckFileInPieces(bytes, platform::kLeastPiece + pieceBytes, whole);
 
     const std::string firstLine(bytes.substr(0, std::min<std::size_t>(bytes.find_first_of("\r\n"), 512)));
     CheckSplit(firstLine, std::string("kept"));

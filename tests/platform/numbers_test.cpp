@@ -130,6 +130,58 @@ TEST(ToFlag, ZeroIsFalseAnyOtherNumberTrue)
         EXPECT_EQ(ToFlag(c.text), c.expected) << Quoted(c.text);
 }
 
+TEST(ToInt32, TextOfAnyLengthConvertsByItsDigits)
+{
+    const std::string zeros(300 * 1024, '0');
+    const std::string blanks(300 * 1024, ' ');
+    const struct {
+        std::string text;
+        std::optional<std::int32_t> expected;
+    } cases[] = {
+        {zeros + "7", 7},
+        {"-" + zeros + "2147483648", std::numeric_limits<std::int32_t>::min()},
+        {blanks + "+" + zeros + "5" + blanks, 5},
+        {"7." + zeros + "1", 7},
+        {"7.4" + std::string(300 * 1024, '9'), 7},
+        {"2.5" + zeros, 2},
+        {"3.5" + zeros, 4},
+        {"2.5" + zeros + "1", 3},
+        {"-2.5" + zeros + "1", -3},
+        {"." + zeros + "6", 0},
+        {"2147483647.5" + zeros, std::nullopt},
+        {"1" + zeros, std::nullopt},
+        {std::string(300 * 1024, '9'), std::nullopt},
+        {"5" + zeros + "x", std::nullopt},
+        {"5." + zeros + ".", std::nullopt},
+        {zeros + " 5", std::nullopt},
+        {"5" + blanks + "5", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToInt32(c.text), c.expected) << Quoted(c.text.substr(0, 40).c_str()) << " of " << c.text.size();
+}
+
+TEST(NumberReader, TextInPiecesConvertsAsTheWholeText)
+{
+    const char* const texts[] = {"0", "7", "  7  ", "+7", "-25", "0007", "-0", "2.5", "3.5", "-3.5", "0.5", "2.4999999",
+        "2.50000000000000000001", "5.", ".5", ".51", "32767", "-32768", "32767.5", "-32768.5", "32768", "40000",
+        "2147483647", "-2147483648", "2147483647.5", "99999999999999999999999999", "0.0", "", " ", "abc", "- 5",
+        "5-", "--5", "+-5", ".", "-", "+", "1..2", "1.2.3", "\t5", "5 a", "1 000", "-.5", "- "};
+    for (const char* text : texts) {
+        const std::string_view whole(text);
+        for (std::size_t first = 0; first <= whole.size(); ++first) {
+            for (std::size_t second = first; second <= whole.size(); ++second) {
+                platform::NumberReader reader;
+                reader.feed(whole.substr(0, first));
+                reader.feed(whole.substr(first, second - first));
+                reader.feed(whole.substr(second));
+                EXPECT_EQ(reader.flag(), ToFlag(whole)) << Quoted(text) << " cut at " << first << ", " << second;
+                EXPECT_EQ(reader.int16(), ToInt16(whole)) << Quoted(text) << " cut at " << first << ", " << second;
+                EXPECT_EQ(reader.int32(), ToInt32(whole)) << Quoted(text) << " cut at " << first << ", " << second;
+            }
+        }
+    }
+}
+
 TEST(FormatNumber, PlainDecimalWithAtMostFifteenSignificantDigits)
 {
     struct Case {

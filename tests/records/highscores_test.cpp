@@ -1,5 +1,6 @@
 #include "records/highscores.h"
 
+#include "platform/files.h"
 #include "tests/records/testfiles.h"
 #include "tests/support/fakes.h"
 
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <fcntl.h>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unistd.h>
@@ -190,15 +193,26 @@ TEST_P(ReadTopScoresTest, ReadsLinesIntoTheTable)
     testing_support::TempFolder folder;
     const std::filesystem::path file = TopScoresPath(folder.path());
     WriteBytes(file, c.file);
-    HighScoreTable table = Filled(kHeld);
-
-    const records::ReadResult result = ReadTopScores(table, file);
-
-    ASSERT_TRUE(result.ok()) << result.description;
-    EXPECT_TRUE(result.description.empty());
     std::vector<Row> expected = c.firstEntries;
     expected.resize(10, AsRow(kHeld));
-    EXPECT_EQ(Rows(table), expected);
+
+    // The file's own pieces, whole lines where they fit, and the smallest.
+    for (const std::size_t piece : {platform::kLinePiece, platform::kLeastPiece}) {
+        HighScoreTable table = Filled(kHeld);
+        const records::ReadResult result = ReadTopScores(table, file, piece);
+        ASSERT_TRUE(result.ok()) << result.description;
+        EXPECT_TRUE(result.description.empty());
+        EXPECT_EQ(Rows(table), expected) << "pieces of " << piece;
+    }
+    // Bytes split anywhere, a CR LF and a field too.
+    for (std::size_t piece = 1; piece <= 7; ++piece) {
+        HighScoreTable table = Filled(kHeld);
+        records::TopScoresReader reader(table);
+        for (std::size_t at = 0; at < c.file.size(); at += piece)
+            reader.feed(std::string_view(c.file).substr(at, piece));
+        reader.end();
+        EXPECT_EQ(Rows(table), expected) << "pieces of " << piece << " bytes";
+    }
 }
 
 const std::vector<Row> kNoneRows(7, Row {"None ", 0, 0});
@@ -283,7 +297,7 @@ TEST(ReadTopScores, AFolderInPlaceOfTheFileIsUnreadable)
     EXPECT_EQ(Rows(table), Rows(Filled(kHeld)));
 }
 
-TEST(ReadTopScores, AHugeFileIsReadOnlyAsFarAsTheBudget)
+TEST(ReadTopScores, AHugeFileOfOneLineIsOneNameCutToWhatANameKeeps)
 {
     testing_support::TempFolder folder;
     const std::filesystem::path file = TopScoresPath(folder.path());
@@ -296,38 +310,238 @@ TEST(ReadTopScores, AHugeFileIsReadOnlyAsFarAsTheBudget)
 
     ASSERT_TRUE(ReadTopScores(table, file).ok());
 
-    // One line, cut to what a line keeps; the file ended at the budget.
-    EXPECT_EQ(table[0].Name, std::string(records::kMaxLineBytes, '\0'));
+    EXPECT_EQ(table[0].Name, std::string(records::kMaxNameBytes, '\0'));
     EXPECT_EQ(table[0].Level, 0);
     EXPECT_EQ(table[0].Score, 0);
     for (std::size_t i = 1; i < table.size(); ++i)
         EXPECT_EQ(AsRow(table[i]), AsRow(kHeld)) << "entry " << i;
 }
 
-TEST(ReadTopScores, TheBudgetEndsTheFileAtItsExactSize)
+// Line 1 "Ann 4 700", then line 2, then "P3 3 30" to "P10 10 100" and an
+// eleventh line that is never read.
+std::string AroundLineTwo(const std::string& lineTwo)
 {
+    std::string text = "Ann 4 700\r\n" + lineTwo + "\r\n";
+    for (int i = 3; i <= 11; ++i)
+        text += Numbered("P", i) + " " + std::to_string(i) + " " + std::to_string(i * 10) + "\r\n";
+    return text;
+}
+
+std::vector<Row> RowsAroundLineTwo(const Row& second)
+{
+    std::vector<Row> rows = {{"Ann ", 4, 700}, second};
+    for (int i = 3; i <= 10; ++i)
+        rows.push_back({Numbered("P", i) + " ", i, i * 10});
+    return rows;
+}
+
+// The three fields NextField gives on the whole line, from the holding
+// values that line 1 "Ann 4 700" leaves.
+Row WholeLineRow(std::string line)
+{
+    std::string name = "Ann ";
+    std::int16_t level = 4;
+    std::int32_t score = 700;
+    records::NextField(line, name);
+    records::NextField(line, level);
+    records::NextField(line, score);
+    return {name, level, score};
+}
+
+std::string Times(std::size_t count, char c)
+{
+    return std::string(count, c);
+}
+
+constexpr std::size_t kHugeLine = 1400 * 1024;
+
+TEST(ReadTopScores, AnOverlongLineTwoCostsOnlyItsOwnNameInPiecesOfAnySize)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = TopScoresPath(folder.path());
+    const std::string name = Times(kHugeLine - 6, 'x');
+    WriteBytes(file, AroundLineTwo(name + " 2 350"));
+    const std::vector<Row> expected = RowsAroundLineTwo({Times(records::kMaxNameBytes, 'x'), 2, 350});
+
+    for (const std::size_t piece : {platform::kLinePiece, std::size_t {1000}, platform::kLeastPiece}) {
+        HighScoreTable table = Filled(kHeld);
+        ASSERT_TRUE(ReadTopScores(table, file, piece).ok());
+        EXPECT_EQ(Rows(table), expected) << "pieces of " << piece;
+    }
+}
+
+TEST(ReadTopScores, ANameTooLongToKeepIsCutAndTheFiguresAfterItAreRead)
+{
+    std::string euros; // one more character than a name keeps whole
+    while (euros.size() <= records::kMaxNameBytes)
+        euros += "\xE2\x82\xAC";
+    const std::size_t wholeEuros = records::kMaxNameBytes / 3 * 3;
     struct Case {
-        std::size_t secondLineStart;
-        Row secondEntry;
+        const char* what;
+        std::string line;
+        Row expected;
     };
     const Case cases[] = {
-        {records::kMaxReadBytes - 9, {"Bob ", 2, 350}}, // "Bob 2 350" ends at the budget
-        {records::kMaxReadBytes - 5, {"Bob ", 2, 2}},   // cut after "Bob 2"
-        {records::kMaxReadBytes, AsRow(kHeld)},         // starts beyond it
+        {"200 KiB of name", Times(200 * 1024, 'x') + " 3 525", {Times(records::kMaxNameBytes, 'x'), 3, 525}},
+        {"in apostrophes, with blanks", "'" + Times(200 * 1024, ' ') + "'3 525", {Times(records::kMaxNameBytes, ' '), 3, 525}},
+        {"cut inside a character", euros + " 3 525", {euros.substr(0, wholeEuros), 3, 525}},
+        {"its blank is the last byte kept", Times(records::kMaxNameBytes - 1, 'x') + " 3 525",
+            {Times(records::kMaxNameBytes - 1, 'x') + " ", 3, 525}},
+        {"its blank is the first byte cut", Times(records::kMaxNameBytes, 'x') + " 3 525",
+            {Times(records::kMaxNameBytes, 'x'), 3, 525}},
+        // A field without a blank is the whole rest of the line, and then
+        // also the level and the score.
+        {"the whole line", Times(200 * 1024, 'x'), {Times(records::kMaxNameBytes, 'x'), 4, 700}},
+        {"the whole line, a number", Times(300 * 1024, '0') + "7", {Times(records::kMaxNameBytes, '0'), 7, 7}},
+        {"no closing apostrophe", "'" + Times(200 * 1024, 'x') + " 3 525", {"Ann ", 4, 700}},
     };
     for (const Case& c : cases) {
         testing_support::TempFolder folder;
         const std::filesystem::path file = TopScoresPath(folder.path());
-        std::string bytes(c.secondLineStart - 2, 'x');
-        bytes += "\r\nBob 2 350\r\nCy 1 1\r\n";
-        WriteBytes(file, bytes);
+        WriteBytes(file, AroundLineTwo(c.line));
+        HighScoreTable table = Filled(kHeld);
+        ASSERT_TRUE(ReadTopScores(table, file).ok()) << c.what;
+        EXPECT_EQ(Rows(table), RowsAroundLineTwo(c.expected)) << c.what;
+
+        // NextField on the whole line gives the same figures, and the name
+        // that was cut.
+        const Row whole = WholeLineRow(c.line);
+        EXPECT_EQ(std::get<1>(whole), std::get<1>(c.expected)) << c.what;
+        EXPECT_EQ(std::get<2>(whole), std::get<2>(c.expected)) << c.what;
+        EXPECT_EQ(std::get<0>(whole).substr(0, std::get<0>(c.expected).size()), std::get<0>(c.expected)) << c.what;
+    }
+}
+
+TEST(ReadTopScores, HugeNumberFieldsConvertAsTheWholeFieldWould)
+{
+    const std::string zeros = Times(300 * 1024, '0');
+    const std::string blanks = Times(300 * 1024, ' ');
+    struct Case {
+        const char* what;
+        std::string line;
+        int level;
+        int score;
+    };
+    const Case cases[] = {
+        {"leading zeros", "Cy " + zeros + "7 " + zeros + "525", 7, 525},
+        {"leading zeros and signs", "Cy -" + zeros + "32768 +" + zeros + "2147483647", -32768, 2147483647},
+        {"just below a half", "Cy 7.4" + Times(300 * 1024, '9') + " 6." + zeros, 7, 6},
+        {"a half goes to the even neighbour", "Cy 2.5" + zeros + " 3.5" + zeros, 2, 4},
+        {"just above a half", "Cy 2.5" + zeros + "1 -2.5" + zeros + "1", 3, -3},
+        {"out of range", "Cy 1" + zeros + " 32768" + zeros, 4, 700},
+        {"out of range after rounding", "Cy 32767.5" + zeros + " 2147483647.5" + zeros, 4, 700},
+        {"no number", "Cy 7" + zeros + "x 5." + zeros + ".", 4, 700},
+        {"blanks in apostrophes", "Cy '" + blanks + "7" + blanks + "''" + blanks + "-525" + blanks + "'", 7, -525},
+        {"the same text as level and score", "Cy " + zeros + "9", 9, 9},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempFolder folder;
+        const std::filesystem::path file = TopScoresPath(folder.path());
+        WriteBytes(file, AroundLineTwo(c.line));
+        const Row expected {"Cy ", c.level, c.score};
+        EXPECT_EQ(WholeLineRow(c.line), expected) << c.what;
+        for (const std::size_t piece : {platform::kLinePiece, platform::kLeastPiece}) {
+            HighScoreTable table = Filled(kHeld);
+            ASSERT_TRUE(ReadTopScores(table, file, piece).ok()) << c.what;
+            EXPECT_EQ(Rows(table), RowsAroundLineTwo(expected)) << c.what << ", pieces of " << piece;
+        }
+    }
+}
+
+TEST(ReadTopScores, ACrLfSplitBetweenTwoPiecesEndsOneLine)
+{
+    // Pieces of 16 bytes: a first line of 15 bytes ends its piece with the
+    // CR, and the next piece starts with the LF. Every other place of the
+    // line end in a piece comes too.
+    for (std::size_t length = 9; length <= 9 + 2 * platform::kLeastPiece; ++length) {
+        testing_support::TempFolder folder;
+        const std::filesystem::path file = TopScoresPath(folder.path());
+        const std::string name = Times(length - 6, 'A');
+        WriteBytes(file, name + " 4 700\r\nBob 2 350\r\n\r\nCy 1 5\r\n");
+        HighScoreTable table = Filled(kHeld);
+
+        ASSERT_TRUE(ReadTopScores(table, file, platform::kLeastPiece).ok());
+
+        std::vector<Row> expected = {{name + " ", 4, 700}, {"Bob ", 2, 350}, {"", 2, 350}, {"Cy ", 1, 5}};
+        expected.resize(10, AsRow(kHeld));
+        EXPECT_EQ(Rows(table), expected) << "a first line of " << length << " bytes";
+    }
+}
+
+TEST(TopScoresReader, ALineCountsOnceItsLineEndOrTheFilesEndHasCome)
+{
+    HighScoreTable table = Filled(kHeld);
+    records::TopScoresReader reader(table);
+    EXPECT_TRUE(reader.feed("Ann 4 700\r"));
+    EXPECT_EQ(AsRow(table[0]), Row("Ann ", 4, 700));
+    EXPECT_TRUE(reader.feed("\nBob 2 35"));
+    // Here a read error would leave the table as it stands: Bob's line has no end yet.
+    EXPECT_EQ(AsRow(table[1]), AsRow(kHeld));
+    reader.end();
+    EXPECT_EQ(AsRow(table[1]), Row("Bob ", 2, 35));
+    EXPECT_EQ(AsRow(table[2]), AsRow(kHeld));
+}
+
+TEST(TopScoresReader, WantsNothingAfterTheTenthLine)
+{
+    HighScoreTable table = Filled(kHeld);
+    records::TopScoresReader reader(table);
+    const std::string nine = Repeat("None 0 0\r\n", 9);
+    EXPECT_TRUE(reader.feed(nine));
+    EXPECT_FALSE(reader.feed("Last 1 1\nMore 2 2\n"));
+    EXPECT_FALSE(reader.feed("Again 3 3\n"));
+    reader.end();
+    EXPECT_EQ(AsRow(table[9]), Row("Last ", 1, 1));
+}
+
+// Bytes this process has read from files so far.
+std::optional<long long> BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:")
+            return value;
+    }
+    return std::nullopt;
+}
+
+TEST(ReadTopScores, NothingPastTheTenthLineIsRead)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = TopScoresPath(folder.path());
+    // Ten lines, then 1 GiB of NUL bytes that take no room on disk.
+    WriteBytes(file, TwelveLines());
+    ASSERT_EQ(::truncate(file.c_str(), 1LL << 30), 0);
+    HighScoreTable table = Filled(kHeld);
+    const std::optional<long long> before = BytesRead();
+    if (!before)
+        GTEST_SKIP() << "/proc/self/io cannot be read here";
+
+    ASSERT_TRUE(ReadTopScores(table, file).ok());
+
+    EXPECT_LT(*BytesRead() - *before, 4LL * platform::kLinePiece);
+    EXPECT_EQ(Rows(table), TwelveRows());
+}
+
+TEST(ReadTopScores, AnOverlongLineWhereverItStandsLeavesTheLinesAfterItWhole)
+{
+    // Around the most a name keeps and the size of a piece.
+    const std::size_t lengths[] = {records::kMaxNameBytes - 1, records::kMaxNameBytes, records::kMaxNameBytes + 1,
+        platform::kLinePiece - 1, platform::kLinePiece, platform::kLinePiece + 1, 3 * platform::kLinePiece + 5};
+    for (const std::size_t length : lengths) {
+        testing_support::TempFolder folder;
+        const std::filesystem::path file = TopScoresPath(folder.path());
+        WriteBytes(file, Times(length, 'x') + "\r\nBob 2 350\r\nCy 1 1\r\n");
         HighScoreTable table = Filled(kHeld);
 
         ASSERT_TRUE(ReadTopScores(table, file).ok());
 
-        EXPECT_EQ(table[0].Name, std::string(records::kMaxLineBytes, 'x'));
-        EXPECT_EQ(AsRow(table[1]), c.secondEntry) << "second line at " << c.secondLineStart;
-        EXPECT_EQ(AsRow(table[2]), AsRow(kHeld)) << "second line at " << c.secondLineStart;
+        EXPECT_EQ(table[0].Name, Times(std::min(length, records::kMaxNameBytes), 'x')) << "a line of " << length;
+        EXPECT_EQ(AsRow(table[1]), Row("Bob ", 2, 350)) << "after a line of " << length;
+        EXPECT_EQ(AsRow(table[2]), Row("Cy ", 1, 1)) << "after a line of " << length;
+        EXPECT_EQ(AsRow(table[3]), AsRow(kHeld)) << "after a line of " << length;
     }
 }
 
@@ -594,6 +808,27 @@ TEST(AddHighScore, EveryNameReadsBackWithItsLevelAndScore)
         EXPECT_EQ(table[2].Name, "Bob ") << "the lines below are untouched";
         EXPECT_EQ(table[2].Score, 350);
     }
+}
+
+TEST(AddHighScore, AGameOverAfterAnOverlongLineTwoKeepsEveryOtherRowInTheFile)
+{
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = TopScoresPath(folder.path());
+    const std::string name = Times(kHugeLine - 6, 'x');
+    WriteBytes(file, AroundLineTwo(name + " 2 350"));
+    game::GameState state = Ended(Filled(Entry("", 0, 0)), {525, 3});
+    ASSERT_TRUE(ReadTopScores(state.HighScores, file).ok());
+    testing_support::FakeDialogs dialogs;
+    dialogs.answers = {"Cy"};
+
+    ASSERT_EQ(AddHighScore(state, dialogs, folder.path()), AddResult::Written);
+
+    // Cy goes above line 2's 350; every row below moves down one, and the
+    // last, P10, drops out.
+    std::string expected = "Ann 4 700\r\nCy 3 525\r\n" + Times(records::kMaxNameBytes, 'x') + " 2 350\r\n";
+    for (int i = 3; i <= 9; ++i)
+        expected += Numbered("P", i) + " " + std::to_string(i) + " " + std::to_string(i * 10) + "\r\n";
+    EXPECT_EQ(ReadBytes(file), expected);
 }
 
 TEST(AddHighScore, AFolderThatIsAFileReportsTheFailedWrite)
