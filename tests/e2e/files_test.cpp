@@ -129,11 +129,14 @@ TEST_F(EndToEnd, ClearScoresAsAnotherUserLeavesATableTheyMayNotWriteAndSaysSo)
     // A folder of nobody's own, with a table of root's that nobody may only read.
     ASSERT_EQ(::chown(folder.path().c_str(), nobody->uid, nobody->gid), 0);
     WriteFile(file("morvella.ini"), kSettings);
+    ASSERT_EQ(::chmod(file("morvella.ini").c_str(), 0644), 0);
     WriteFile(file("TopScores.dat"), "Ann 4 700\r\n");
     ASSERT_EQ(::chmod(file("TopScores.dat").c_str(), 0444), 0);
+    // The checkout may lie in a folder that only root may enter: the
+    // sanitizers' suppressions come along into nobody's runtime folder.
     const testing_support::TempFolder runtime;
     ASSERT_EQ(::chown(runtime.path().c_str(), nobody->uid, nobody->gid), 0);
-    QProcessEnvironment environment;
+    QProcessEnvironment environment = e2e::SanitizerOptionsIn(runtime.path());
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
     environment.insert("HOME", QString::fromStdString(runtime.path().string()));
     game.setEnvironment(environment);
