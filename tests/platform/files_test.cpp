@@ -401,7 +401,7 @@ TEST(WriteFileAtomically, AnotherUserKeepsWhatTheyMayAndNeverReplacesWhatTheyMay
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing_support::TempFolder folder;
+        const testing_support::TempFolder folder(testing_support::TempFolder::For::AnyUser);
         // A folder nobody may write in: only the file's own rights protect it.
         ASSERT_EQ(::chown(folder.path().c_str(), nobody->uid, nobody->gid), 0);
         const fs::path file = folder.path() / "TopScores.dat";
