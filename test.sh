@@ -19,8 +19,9 @@ echo "== Sanitizer build and tests (build-asan/)"
 morvella_configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVELLA_SANITIZE=ON -DMORVELLA_BENCH=OFF
 cmake --build "$MORVELLA_ROOT/build-asan" -j "$jobs"
 # Leaks inside the system's font and display libraries are theirs, not ours.
+# The suppressions' path is quoted: a folder name may hold a space or a colon.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS=suppressions=$MORVELLA_ROOT/tools/lsan.supp:print_suppressions=0
+export LSAN_OPTIONS="suppressions=\"$MORVELLA_ROOT/tools/lsan.supp\":print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$MORVELLA_ROOT/build-asan" --output-on-failure -j "$jobs"
 

@@ -129,19 +129,27 @@ TEST_F(EndToEnd, ClearScoresAsAnotherUserLeavesATableTheyMayNotWriteAndSaysSo)
     const std::optional<Owner> nobody = Nobody(0700);
     if (!nobody)
         GTEST_SKIP() << "needs root and the user nobody";
+    // Whatever nobody is handed lies where nobody may reach it; the checkout
+    // may be in a folder that only root may enter, so the sanitizers'
+    // suppressions come along into nobody's runtime folder.
+    using testing_support::TempFolder;
+    const TempFolder programFolder(TempFolder::For::AnyUser);
+    const TempFolder runtime(TempFolder::For::AnyUser);
+    const auto in = [&](const char* name) { return programFolder.path() / name; };
+    e2e::Game asNobody {x, programFolder.path()};
     // A folder of nobody's own, with a table of root's that nobody may only read.
-    ASSERT_EQ(::chown(folder.path().c_str(), nobody->uid, nobody->gid), 0);
-    WriteFile(file("morvella.ini"), kSettings);
-    WriteFile(file("TopScores.dat"), "Ann 4 700\r\n");
-    ASSERT_EQ(::chmod(file("TopScores.dat").c_str(), 0444), 0);
-    const testing_support::TempFolder runtime;
+    ASSERT_EQ(::chown(programFolder.path().c_str(), nobody->uid, nobody->gid), 0);
+    WriteFile(in("morvella.ini"), kSettings);
+    ASSERT_EQ(::chmod(in("morvella.ini").c_str(), 0644), 0);
+    WriteFile(in("TopScores.dat"), "Ann 4 700\r\n");
+    ASSERT_EQ(::chmod(in("TopScores.dat").c_str(), 0444), 0);
     ASSERT_EQ(::chown(runtime.path().c_str(), nobody->uid, nobody->gid), 0);
-    QProcessEnvironment environment;
+    QProcessEnvironment environment = e2e::SanitizerOptionsIn(runtime.path());
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
     environment.insert("HOME", QString::fromStdString(runtime.path().string()));
-    game.setEnvironment(environment);
+    asNobody.setEnvironment(environment);
 
-    ASSERT_TRUE(game.start({{}, {}, {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"}}));
+    ASSERT_TRUE(asNobody.start({{}, {}, {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"}}));
     const auto splash = x.waitForWindow("Morvella");
     ASSERT_TRUE(splash);
     const QString main = passSplash(*splash);
@@ -150,16 +158,16 @@ TEST_F(EndToEnd, ClearScoresAsAnotherUserLeavesATableTheyMayNotWriteAndSaysSo)
     ASSERT_TRUE(box) << "a message box tells of the refused save";
     x.key(*box, "Return");
     Pause(300ms);
-    EXPECT_TRUE(game.running());
+    EXPECT_TRUE(asNobody.running());
 
-    EXPECT_EQ(ReadFile(file("TopScores.dat")), "Ann 4 700\r\n");
-    EXPECT_TRUE(OwnerOf(file("TopScores.dat")) == (Owner {0, 0, 0444}));
-    EXPECT_EQ(Names(folder.path()), (std::vector<std::string> {"TopScores.dat", "morvella", "morvella.ini"}))
+    EXPECT_EQ(ReadFile(in("TopScores.dat")), "Ann 4 700\r\n");
+    EXPECT_TRUE(OwnerOf(in("TopScores.dat")) == (Owner {0, 0, 0444}));
+    EXPECT_EQ(Names(programFolder.path()), (std::vector<std::string> {"TopScores.dat", "morvella", "morvella.ini"}))
         << "no temporary file is left";
 
     x.key(main, "alt+f e");
-    EXPECT_FALSE(game.running(3000ms));
-    EXPECT_TRUE(game.output().isEmpty()) << game.output().toStdString();
+    EXPECT_FALSE(asNobody.running(3000ms));
+    EXPECT_TRUE(asNobody.output().isEmpty()) << asNobody.output().toStdString();
 }
 
 TEST_F(EndToEnd, AProgramFolderNamedInLatin1IsTheOneReadAndWritten)

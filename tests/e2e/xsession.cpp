@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -36,6 +38,10 @@ QRect WindowInfoGeometry(const QString& info)
     };
     return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
 }
+
+using std::filesystem::perms;
+constexpr perms kReadableByAll = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+constexpr perms kRunnableByAll = perms::owner_exec | perms::group_exec | perms::others_exec;
 
 } // namespace
 
@@ -248,7 +254,11 @@ Game::Game(const XServer& x, const std::filesystem::path& folder)
     : m_x(x)
     , m_folder(folder)
 {
-    std::filesystem::copy_file(MORVELLA_BINARY, folder / "morvella", std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path binary = folder / "morvella";
+    std::filesystem::copy_file(MORVELLA_BINARY, binary, std::filesystem::copy_options::overwrite_existing);
+    // Whatever the build's umask was, any user may run it, as a test that
+    // starts it as another user needs.
+    std::filesystem::permissions(binary, kReadableByAll | kRunnableByAll);
 }
 
 Game::~Game()
@@ -301,6 +311,50 @@ void SaveScreenshot(const QImage& image, const std::string& name)
 {
     std::filesystem::create_directories(ScreenshotFolder());
     image.save(QString::fromStdString((ScreenshotFolder() / (name + ".png")).string()));
+}
+
+QProcessEnvironment SanitizerOptionsIn(const std::filesystem::path& folder)
+{
+    // Read as the sanitizers read them: name=value flags apart by any of
+    // these, a value either quoted or running to the next of them.
+    constexpr std::string_view kApart = " ,:\n\t\r";
+    QProcessEnvironment options;
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const char* given = ::getenv(name);
+        if (given == nullptr)
+            continue;
+        const std::string_view flags(given);
+        std::string kept;
+        for (std::size_t at = flags.find_first_not_of(kApart); at != std::string_view::npos;
+             at = flags.find_first_not_of(kApart, at)) {
+            const std::size_t equals = std::min(flags.find('=', at), flags.size());
+            const std::size_t start = std::min(equals + 1, flags.size());
+            std::string_view value;
+            std::size_t end = 0;
+            if (start < flags.size() && (flags[start] == '\'' || flags[start] == '"')) {
+                const std::size_t close = std::min(flags.find(flags[start], start + 1), flags.size());
+                value = flags.substr(start + 1, close - start - 1);
+                end = std::min(close + 1, flags.size());
+            } else {
+                end = std::min(flags.find_first_of(kApart, start), flags.size());
+                value = flags.substr(start, end - start);
+            }
+            if (!kept.empty())
+                kept += ':';
+            if (flags.substr(at, equals - at) == "suppressions" && !value.empty()) {
+                const std::filesystem::path copy = folder / (std::string(name) + ".supp");
+                std::filesystem::copy_file(std::filesystem::path(std::string(value)), copy,
+                    std::filesystem::copy_options::overwrite_existing);
+                std::filesystem::permissions(copy, kReadableByAll);
+                kept += "suppressions=\"" + copy.native() + '"';
+            } else {
+                kept += flags.substr(at, end - at);
+            }
+            at = end;
+        }
+        options.insert(name, QFile::decodeName(kept.c_str()));
+    }
+    return options;
 }
 
 std::string ReadFile(const std::filesystem::path& file)

@@ -121,6 +121,12 @@ private:
 std::filesystem::path ScreenshotFolder();
 void SaveScreenshot(const QImage& image, const std::string& name);
 
+// The sanitizers' options of this process, for a program that runs as
+// another user: every suppressions file they name is copied into folder,
+// where that user may read it, and named there instead. Empty in a build
+// without the sanitizers' options set.
+QProcessEnvironment SanitizerOptionsIn(const std::filesystem::path& folder);
+
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 

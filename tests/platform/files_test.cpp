@@ -81,17 +81,11 @@ bool MakeSocket(const fs::path& path)
 const Target kRefusedTargets[] = {
     {"a folder", FileRead::Failed, [](const fs::path&, const fs::path& p) { return fs::create_directory(p); }},
     {"a FIFO", FileRead::Failed, [](const fs::path&, const fs::path& p) { return ::mkfifo(p.c_str(), 0666) == 0; }},
-    {"a device", FileRead::Failed, [](const fs::path&, const fs::path& p) { return MakeDevice(p); }},
     {"a socket", FileRead::Failed, [](const fs::path&, const fs::path& p) { return MakeSocket(p); }},
     {"a link to a FIFO", FileRead::Failed,
         [](const fs::path& folder, const fs::path& p) {
             fs::create_symlink(folder / "fifo", p);
             return ::mkfifo((folder / "fifo").c_str(), 0666) == 0;
-        }},
-    {"a link to a device", FileRead::Failed,
-        [](const fs::path& folder, const fs::path& p) {
-            fs::create_symlink(folder / "device", p);
-            return MakeDevice(folder / "device");
         }},
     {"a link to a folder", FileRead::Failed,
         [](const fs::path& folder, const fs::path& p) {
@@ -105,33 +99,55 @@ const Target kRefusedTargets[] = {
         }},
 };
 
-TEST(WriteFileAtomically, NeverOpensOrReplacesWhatIsNoRegularFile)
+// Only root may make a device node.
+const Target kRefusedDevices[] = {
+    {"a device", FileRead::Failed, [](const fs::path&, const fs::path& p) { return MakeDevice(p); }},
+    {"a link to a device", FileRead::Failed,
+        [](const fs::path& folder, const fs::path& p) {
+            fs::create_symlink(folder / "device", p);
+            return MakeDevice(folder / "device");
+        }},
+};
+
+void ExpectNeitherOpenedNorReplaced(const Target& target)
 {
-    for (const Target& target : kRefusedTargets) {
-        SCOPED_TRACE(target.what);
-        testing_support::TempFolder folder;
-        const fs::path file = folder.path() / "TopScores.dat";
-        if (!target.make(folder.path(), file)) {
-            ADD_FAILURE() << "could not make " << target.what;
-            continue;
-        }
-        const fs::file_type before = KindOf(file);
-        const std::vector<std::string> names = Names(folder.path());
+    SCOPED_TRACE(target.what);
+    testing_support::TempFolder folder;
+    const fs::path file = folder.path() / "TopScores.dat";
+    if (!target.make(folder.path(), file)) {
+        ADD_FAILURE() << "could not make " << target.what;
+        return;
+    }
+    const fs::file_type before = KindOf(file);
+    const std::vector<std::string> names = Names(folder.path());
 
-        // A FIFO opened for writing would block here until a reader came.
-        EXPECT_FALSE(WriteFileAtomically(file, "None 0 0\r\n"));
-        std::string bytes = "stale";
-        EXPECT_EQ(ReadFileStart(file, bytes), target.read);
-        EXPECT_TRUE(bytes.empty());
+    // A FIFO opened for writing would block here until a reader came.
+    EXPECT_FALSE(WriteFileAtomically(file, "None 0 0\r\n"));
+    std::string bytes = "stale";
+    EXPECT_EQ(ReadFileStart(file, bytes), target.read);
+    EXPECT_TRUE(bytes.empty());
 
-        EXPECT_EQ(KindOf(file), before) << "the target is still what it was";
-        EXPECT_EQ(Names(folder.path()), names) << "no file was added or replaced";
-        for (const char* inner : {"fifo", "device"}) {
-            if (fs::exists(fs::symlink_status(folder.path() / inner))) {
-                EXPECT_NE(KindOf(folder.path() / inner), fs::file_type::regular) << "a link's target stays";
-            }
+    EXPECT_EQ(KindOf(file), before) << "the target is still what it was";
+    EXPECT_EQ(Names(folder.path()), names) << "no file was added or replaced";
+    for (const char* inner : {"fifo", "device"}) {
+        if (fs::exists(fs::symlink_status(folder.path() / inner))) {
+            EXPECT_NE(KindOf(folder.path() / inner), fs::file_type::regular) << "a link's target stays";
         }
     }
+}
+
+TEST(WriteFileAtomically, NeverOpensOrReplacesWhatIsNoRegularFile)
+{
+    for (const Target& target : kRefusedTargets)
+        ExpectNeitherOpenedNorReplaced(target);
+}
+
+TEST(WriteFileAtomically, NeverOpensOrReplacesADeviceNode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a device node";
+    for (const Target& target : kRefusedDevices)
+        ExpectNeitherOpenedNorReplaced(target);
 }
 
 // "TopScores.dat" in folder, a link to a file "scores" holding "old" in a
@@ -385,7 +401,7 @@ TEST(WriteFileAtomically, AnotherUserKeepsWhatTheyMayAndNeverReplacesWhatTheyMay
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing_support::TempFolder folder;
+        const testing_support::TempFolder folder(testing_support::TempFolder::For::AnyUser);
         // A folder nobody may write in: only the file's own rights protect it.
         ASSERT_EQ(::chown(folder.path().c_str(), nobody->uid, nobody->gid), 0);
         const fs::path file = folder.path() / "TopScores.dat";

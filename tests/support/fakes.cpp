@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace testing_support {
 
 namespace {
@@ -36,6 +38,18 @@ void WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>
     out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
 }
 
+// Whether every user may pass through each folder from the root down to this one.
+bool AnyoneMayEnter(const std::filesystem::path& folder)
+{
+    for (std::filesystem::path at = std::filesystem::absolute(folder);; at = at.parent_path()) {
+        struct stat status {};
+        if (::stat(at.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0)
+            return false;
+        if (at == at.parent_path())
+            return true;
+    }
+}
+
 } // namespace
 
 void WriteToneWav(const std::filesystem::path& file, int milliseconds)
@@ -58,9 +72,14 @@ void WriteToneWav(const std::filesystem::path& file, const std::vector<Note>& no
     WriteWav(file, samples);
 }
 
-TempFolder::TempFolder()
+TempFolder::TempFolder(For who)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvella-test-XXXXXX").string();
+    std::filesystem::path parent = std::filesystem::temp_directory_path();
+    // A private temporary folder (pam_tmpdir makes one) keeps other users
+    // out; /tmp is everyone's.
+    if (who == For::AnyUser && !AnyoneMayEnter(parent))
+        parent = "/tmp";
+    std::string pattern = (parent / "morvella-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot create a temporary folder");
     m_path = pattern;

@@ -148,10 +148,12 @@ struct Note {
 void WriteToneWav(const std::filesystem::path& file, const std::vector<Note>& notes);
 
 // A fresh, empty folder that stands in for the program's folder; removed again
-// when the test ends.
+// when the test ends. One that a test hands to another user lies where every
+// user may reach it, even when the temporary folder is private to its owner.
 class TempFolder {
 public:
-    TempFolder();
+    enum class For { Us, AnyUser };
+    explicit TempFolder(For who = For::Us);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
