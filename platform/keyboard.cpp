@@ -12,9 +12,10 @@ namespace platform {
 
 namespace {
 
-// How long one keymap serves: the six polls of a tick fall well inside it and
-// share one round trip to the server, the next tick comes 20 ms later and
-// takes a fresh one, and so does a poll after the cheat prompt has closed.
+// One reading of the keymap serves one tick's polls, a key each. A key polled
+// again means the next tick, however soon after a late one it comes, and takes
+// a fresh reading; so does a poll more than this long after the reading, or
+// after the timer has been switched (the cheat prompt's switch included).
 constexpr qint64 kKeymapLifeMs = 5;
 
 // The keypad's arrows and its Page Up come with Qt::KeypadModifier while
@@ -56,18 +57,17 @@ KeyboardMonitor::KeyboardMonitor()
 }
 
 KeyboardMonitor::KeyboardMonitor(xcb_connection_t* x)
+    : KeyboardMonitor(x ? std::make_unique<X11Keymap>(x) : nullptr)
 {
-    if (x)
-        m_keymap = std::make_unique<X11Keymap>(x);
+}
+
+KeyboardMonitor::KeyboardMonitor(std::unique_ptr<Keymap> keymap)
+    : m_keymap(std::move(keymap))
+{
     QCoreApplication::instance()->installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
-    // Without the server's keymap, once another program takes the keyboard
-    // we see no releases any more: forget every key, or the ship would fly on
-    // by itself.
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            releaseAll();
-    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+        [this](Qt::ApplicationState state) { keyboardChanged(state == Qt::ApplicationActive); });
 }
 
 KeyboardMonitor::~KeyboardMonitor() = default;
@@ -77,12 +77,15 @@ bool KeyboardMonitor::pressed(Key key)
     const std::size_t i = KeyIndex(key);
     bool down = m_down[i];
     if (m_keymap) {
-        if (!m_keymapTaken.isValid() || m_keymapTaken.hasExpired(kKeymapLifeMs)) {
+        if (m_keymapPolled[i] || !m_keymapTaken.isValid() || m_keymapTaken.hasExpired(kKeymapLifeMs)) {
             m_keymapDown = m_keymap->down();
+            m_keymapPolled.fill(false);
             m_keymapTaken.start();
         }
+        m_keymapPolled[i] = true;
         down = m_keymapDown[i];
     }
+    m_seenDown[i] = m_seenDown[i] || down;
     return std::exchange(m_latched[i], false) || down;
 }
 
@@ -99,6 +102,16 @@ void KeyboardMonitor::releaseAll()
     m_down.fill(false);
 }
 
+void KeyboardMonitor::keyboardChanged(bool ours)
+{
+    m_seenDown.fill(false);
+    // Without the server's keymap, once another program takes the keyboard
+    // we see no releases any more: forget every key, or the ship would fly on
+    // by itself.
+    if (!ours)
+        releaseAll();
+}
+
 bool KeyboardMonitor::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
@@ -108,15 +121,18 @@ bool KeyboardMonitor::eventFilter(QObject* watched, QEvent* event)
         if (!keyEvent->isAutoRepeat()) {
             if (const auto key = gameKey(keyEvent->key())) {
                 const std::size_t i = KeyIndex(*key);
-                m_down[i] = type == QEvent::KeyPress;
+                const bool press = type == QEvent::KeyPress;
+                m_down[i] = press;
                 // A bit, not a count: one press passes the filter again for
                 // every widget it propagates to.
-                if (type == QEvent::KeyPress && m_latching)
+                if (press && m_latching && !m_seenDown[i])
                     m_latched[i] = true;
+                if (!press)
+                    m_seenDown[i] = false;
             }
         }
-    } else if (type == QEvent::ApplicationDeactivate) {
-        releaseAll();
+    } else if (type == QEvent::ApplicationActivate || type == QEvent::ApplicationDeactivate) {
+        keyboardChanged(type == QEvent::ApplicationActivate);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -125,10 +141,8 @@ bool KeyboardMonitor::nativeEventFilter(const QByteArray& eventType, void* messa
 {
     if (!m_keymap || eventType != "xcb_generic_event_t")
         return false;
-    if (m_keymap->announcesNewMapping(message)) {
-        m_keymap->readMapping();
+    if (m_keymap->follow(message))
         m_keymapTaken.invalidate();
-    }
     return false;
 }
 

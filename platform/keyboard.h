@@ -5,8 +5,9 @@
 // offscreen platform, Wayland) our own key events keep one bit per game key,
 // cleared when the program loses the keyboard. Either way an application-wide
 // event filter latches every press made while the game timer runs, so a tap
-// between two polls still counts. When the server reports a new keyboard
-// mapping, the game keys' keycodes are looked up again.
+// between two polls still counts, though not a press that a poll has already
+// seen down. When the server reports a new keyboard mapping, the game keys'
+// keycodes are looked up again.
 
 #include "platform/keystate.h"
 
@@ -21,7 +22,7 @@ struct xcb_connection_t;
 
 namespace platform {
 
-class X11Keymap;
+class Keymap;
 
 class KeyboardMonitor final : public QObject, public KeyState, public QAbstractNativeEventFilter {
     Q_OBJECT
@@ -32,6 +33,8 @@ public:
     // Reads the keymap through this connection, or only our own key events
     // when it is null.
     explicit KeyboardMonitor(xcb_connection_t* x);
+    // Reads this keymap, or only our own key events when it is null.
+    explicit KeyboardMonitor(std::unique_ptr<Keymap> keymap);
     ~KeyboardMonitor() override;
 
     bool pressed(Key key) override;
@@ -48,13 +51,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The application has gained or lost the keyboard.
+    void keyboardChanged(bool ours);
+
     std::array<bool, kKeyCount> m_down {};
     std::array<bool, kKeyCount> m_latched {};
     // The game timer is off until the first game starts.
     bool m_latching = false;
-    std::unique_ptr<X11Keymap> m_keymap;
+    std::unique_ptr<Keymap> m_keymap;
     std::array<bool, kKeyCount> m_keymapDown {};
+    std::array<bool, kKeyCount> m_keymapPolled {}; // keys answered from this reading
     QElapsedTimer m_keymapTaken;
+    // A key that a poll has found down since its last release event. The
+    // server sends the press event before the keymap's reply, but the toolkit
+    // may hand it to us only after the tick: that press has acted already, so
+    // its event latches nothing. A release event ends this, never a poll that
+    // finds the key up, since the late press may still be on its way; so does
+    // gaining or losing the keyboard, as releases made while another program
+    // has it never reach us.
+    std::array<bool, kKeyCount> m_seenDown {};
 };
 
 } // namespace platform

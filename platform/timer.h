@@ -18,7 +18,8 @@ public:
     virtual bool isEnabled() const = 0;
 };
 
-// A precise Qt timer: the default coarse timer may drift by 5 %.
+// A precise Qt timer: the default coarse timer may drift by 5 %. No event
+// comes within half an interval of the one before.
 class QtTimer final : public Timer {
 public:
     QtTimer(int intervalMs, std::function<void()> onTimeout);

@@ -59,6 +59,14 @@ bool X11Keymap::announcesNewMapping(const void* xcbEvent) const
     return m_xkbEvent != 0 && type == m_xkbEvent && (event.pad0 == kXkbNewKeyboardNotify || event.pad0 == kXkbMapNotify);
 }
 
+bool X11Keymap::follow(const void* xcbEvent)
+{
+    if (!announcesNewMapping(xcbEvent))
+        return false;
+    readMapping();
+    return true;
+}
+
 void X11Keymap::readMapping()
 {
     for (auto& codes : m_keycodes)

@@ -4,21 +4,31 @@
 // falls between two ticks still counts once, but only while the game runs.
 
 #include "assets/pictures.h"
+#include "game/ships.h"
 #include "platform/keyboard.h"
 #include "tests/e2e/endtoend.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProcessEnvironment>
 #include <QWidget>
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <sys/uio.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -122,6 +132,22 @@ TEST_F(ServerKeymap, ANewKeyboardMappingIsFollowed)
     xdotool("keyup", "a");
 }
 
+// Some layouts put one keysym on two keys. Left is then on three keycodes,
+// the keypad's twin included, and each of them counts.
+TEST_F(ServerKeymap, AGameKeyOnSeveralKeycodesReadsDownAtEach)
+{
+    ASSERT_TRUE(x.run("xmodmap", {"-e", "keycode 38 = Left"}))
+        << "xmodmap (x11-xserver-utils) remaps the keyboard; Left stays at 113 as well";
+    platform::KeyboardMonitor keys(connection);
+    for (const char* keycode : {"38", "83", "113"}) {
+        SCOPED_TRACE(keycode);
+        xdotool("keydown", keycode);
+        EXPECT_TRUE(keys.pressed(Key::Left));
+        xdotool("keyup", keycode);
+        EXPECT_FALSE(keys.pressed(Key::Left));
+    }
+}
+
 TEST_F(ServerKeymap, OurOwnTapsStillCountOnceBesideTheKeymap)
 {
     platform::KeyboardMonitor keys(connection);
@@ -167,6 +193,76 @@ private:
     QProcess m_process;
 };
 
+// Key taps played by the server itself, through XTEST: the press and the
+// release go out together, the release to be played a set time after the
+// press. A busy machine may stretch the sleep that a program such as xdotool
+// takes between the two, and a key held that much longer is rightly seen down
+// by more ticks; the server's own timing holds. Plain XCB has no binding for
+// the extension, so its one request is put together here.
+class ServerTaps {
+public:
+    explicit ServerTaps(const e2e::XServer& x)
+        : m_connection(xcb_connect(x.display().toLocal8Bit().constData(), nullptr))
+    {
+    }
+    ~ServerTaps() { xcb_disconnect(m_connection); }
+    ServerTaps(const ServerTaps&) = delete;
+    ServerTaps& operator=(const ServerTaps&) = delete;
+
+    bool available()
+    {
+        if (xcb_connection_has_error(m_connection))
+            return false;
+        const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(m_connection, &m_xtest);
+        return xtest && xtest->present;
+    }
+
+    // Returns once the server has played the release: it takes the next
+    // request of this connection only then.
+    void tap(std::uint8_t keycode, std::chrono::milliseconds hold)
+    {
+        fakeKey(XCB_KEY_PRESS, keycode, 0);
+        fakeKey(XCB_KEY_RELEASE, keycode, static_cast<std::uint32_t>(hold.count()));
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+private:
+    // XTEST's FakeInput, 36 bytes.
+    struct FakeInput {
+        std::uint8_t majorOpcode = 0; // filled in by XCB
+        std::uint8_t minorOpcode = 0;
+        std::uint16_t length = 0;
+        std::uint8_t type = 0;
+        std::uint8_t detail = 0;
+        std::uint8_t pad0[2] {};
+        std::uint32_t delayMs = 0;
+        xcb_window_t root = XCB_NONE;
+        std::uint8_t pad1[8] {};
+        std::int16_t rootX = 0;
+        std::int16_t rootY = 0;
+        std::uint8_t pad2[7] {};
+        std::uint8_t deviceId = 0;
+    };
+    static_assert(sizeof(FakeInput) == 36);
+
+    void fakeKey(std::uint8_t type, std::uint8_t keycode, std::uint32_t delayMs)
+    {
+        constexpr std::uint8_t kFakeInput = 2;
+        const xcb_protocol_request_t request {2, &m_xtest, kFakeInput, 1};
+        FakeInput fake;
+        fake.type = type;
+        fake.detail = keycode;
+        fake.delayMs = delayMs;
+        // XCB writes its header into the two parts before the ones it is given.
+        std::array<iovec, 4> parts {};
+        parts[2] = {&fake, sizeof fake};
+        xcb_send_request(m_connection, 0, parts.data() + 2, &request);
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_extension_t m_xtest {"XTEST", 0};
+};
+
 class Keys : public e2e::EndToEnd {
 protected:
     // The main window in a new game of the Executioner: twenty shots in the
@@ -210,24 +306,24 @@ protected:
         return icons;
     }
 
-    // Where the Executioner's left edge is in the play field, found by
-    // matching its sprite at its row; -1 when no frame matches well.
-    int shipX(const QImage& field) const
+    // Where the left edge of the ship of that type is in the play field,
+    // found by matching its sprite at its row; -1 when no frame matches well.
+    int shipX(const QImage& field, std::size_t type) const
     {
-        constexpr int kWidth = assets::kShipFrameWidth[0];
-        constexpr int kHeight = assets::kShipFrameHeight[0];
+        const int width = assets::kShipFrameWidth[type];
+        const int height = assets::kShipFrameHeight[type];
         constexpr int kRow = 413; // Left and Right leave the start row alone
-        const platform::Surface& sheet = pictures.picSprite[0];
+        const platform::Surface& sheet = pictures.picSprite[type];
         int bestX = -1;
         double best = 0;
         for (int frame = 1; frame < assets::kShipFrames; ++frame) {
-            for (int left = 0; left + kWidth <= field.width(); ++left) {
+            for (int left = 0; left + width <= field.width(); ++left) {
                 int figure = 0;
                 int same = 0;
-                for (int y = 0; y < kHeight; ++y) {
+                for (int y = 0; y < height; ++y) {
                     const auto* shown = reinterpret_cast<const QRgb*>(field.constScanLine(kRow + y));
-                    for (int x = 0; x < kWidth; ++x) {
-                        const platform::Pixel sprite = sheet.pixel(frame * kWidth + x, y);
+                    for (int x = 0; x < width; ++x) {
+                        const platform::Pixel sprite = sheet.pixel(frame * width + x, y);
                         if (sprite == platform::kBlack)
                             continue;
                         ++figure;
@@ -247,12 +343,12 @@ protected:
 
     // The ship's left edge in the first of a few looks where no enemy hides
     // too much of it; the field is saved for review.
-    int shipXOnScreen(const QString& main, const std::string& name) const
+    int shipXOnScreen(const QString& main, const std::string& name, std::size_t type = game::kExecutioner) const
     {
         QImage field;
         for (int look = 0; look < 20; ++look) {
             field = playField(main);
-            if (const int found = shipX(field); found >= 0) {
+            if (const int found = shipX(field, type); found >= 0) {
                 SaveScreenshot(field, name);
                 return found;
             }
@@ -370,6 +466,84 @@ TEST_F(Keys, TheArrowsFollowANewKeyboard)
     const int reached = shipXOnScreen(main, "new-keyboard-left");
     x.keyUp(main, "Left");
     EXPECT_EQ(reached, 6) << "Left held at its new keycode";
+    quit(main);
+}
+
+// Quick taps of the arrows, as a player taps them: each moves the Speeder one
+// step of twelve pixels. A tick may find a tap's key down at the server
+// before the program has its press event; that press has then acted once.
+TEST_F(Keys, EachArrowTapMovesTheShipOneStep)
+{
+    writeGoodFiles();
+    const QString main = startToMainWindow(false);
+    ASSERT_FALSE(main.isEmpty());
+    ServerTaps taps(x);
+    ASSERT_TRUE(taps.available()) << "the X server has XTEST";
+    newGame(main, 8); // the Speeder
+    Pause(300ms);
+    constexpr std::size_t kShip = game::kSpeeder;
+    constexpr int kStep = 12;
+    int at = shipXOnScreen(main, "taps-start", kShip);
+    ASSERT_EQ(at, 185) << "the start position";
+
+    // Keycodes of the server's default keymap. A tick comes every 20 ms, so
+    // about one tap in ten is down at one.
+    constexpr std::uint8_t kLeft = 113;
+    constexpr std::uint8_t kRight = 114;
+    constexpr auto kHold = 2ms;
+    x.focus(main);
+    constexpr int kTaps = 80;
+    std::vector<std::string> wrong;
+    for (int tap = 0; tap < kTaps; ++tap) {
+        const bool left = tap % 2 == 0;
+        taps.tap(left ? kLeft : kRight, kHold);
+        Pause(150ms);
+        // A slow machine may show the step late; then it is waited for.
+        int now = shipXOnScreen(main, "taps-now", kShip);
+        for (int look = 0; look < 20 && now == at; ++look) {
+            Pause(100ms);
+            now = shipXOnScreen(main, "taps-now", kShip);
+        }
+        ASSERT_GE(now, 0) << "the ship is found after tap " << tap;
+        if (now - at != (left ? -kStep : kStep))
+            wrong.push_back(std::to_string(tap) + (left ? " Left: " : " Right: ") + std::to_string(now - at));
+        at = now;
+    }
+    Pause(300ms);
+    EXPECT_EQ(shipXOnScreen(main, "taps-end", kShip), at) << "no step comes late";
+    EXPECT_TRUE(wrong.empty()) << "taps that moved other than one step (tap, key, pixels): "
+                               << testing::PrintToString(wrong);
+    quit(main);
+}
+
+// Left on a second key, and on its own one still: either steers.
+TEST_F(Keys, AnArrowOnTwoKeysSteersFromEither)
+{
+    const QString main = playExecutioner();
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(x.run("xmodmap", {"-e", "keycode 38 = Left"}))
+        << "xmodmap (x11-xserver-utils) puts Left on keycode 38 too, beside 113";
+    // Without auto-repeat a key that the keymap misses makes one press
+    // event, one step, however long it is held.
+    ASSERT_TRUE(x.run("xset", {"r", "off"}));
+    Pause(300ms);
+    // Held until the ship reaches the limit, however slowly the machine
+    // runs; a key that does not steer never gets it there.
+    auto holdUntil = [&](const char* key, int limit) {
+        x.keyDown(main, key);
+        int reached = -1;
+        QElapsedTimer held;
+        held.start();
+        do {
+            Pause(300ms);
+            reached = shipXOnScreen(main, std::string("two-keys-") + key);
+        } while (reached != limit && held.elapsed() < 5000);
+        x.keyUp(main, key);
+        return reached;
+    };
+    EXPECT_EQ(holdUntil("38", 6), 6) << "keycode 38 held";
+    ASSERT_EQ(holdUntil("Right", 346), 346);
+    EXPECT_EQ(holdUntil("113", 6), 6) << "keycode 113 held";
     quit(main);
 }
 

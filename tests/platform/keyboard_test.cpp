@@ -1,7 +1,10 @@
-// The keyboard without an X server, as on the offscreen platform and Wayland:
-// our own key events are all it knows.
+// The keyboard without an X server, as on the offscreen platform and Wayland,
+// where our own key events are all it knows; and beside a server's keymap,
+// whose view of a key may come before or after our event for it.
 
 #include "platform/keyboard.h"
+
+#include "platform/keymap.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,6 +13,9 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -186,5 +192,126 @@ TEST_F(KeyboardTest, TheKeypadsKeysCountLikeTheMainOnes)
     Send(window, QEvent::KeyPress, Qt::Key_4, false, Qt::KeypadModifier);
     EXPECT_FALSE(keys.pressed(Key::Left)) << "with NumLock on it is a digit";
 }
+
+// The server's keymap as the test sets it.
+class FakeKeymap final : public platform::Keymap {
+public:
+    explicit FakeKeymap(const std::array<bool, platform::kKeyCount>& down)
+        : m_down(down)
+    {
+    }
+    std::array<bool, platform::kKeyCount> down() const override { return m_down; }
+    bool follow(const void*) override { return false; }
+
+private:
+    const std::array<bool, platform::kKeyCount>& m_down;
+};
+
+// What happens to a key, in the order of a case: at the server, in the events
+// that the toolkit hands us, at the polls of the ticks.
+enum class Step {
+    ServerDown,      // the key goes down at the server
+    ServerUp,        // and up again
+    PressEvent,      // its events reach us
+    ReleaseEvent,
+    RepeatEvents,    // a release and press pair of auto-repeat
+    TimerSwitch,     // the game timer is switched off and on again
+    KeyboardLost,    // another program takes the keyboard
+    KeyboardGained,  // and we have it again
+    PollSeesPressed, // a tick's poll of the key
+    PollSeesNothing,
+};
+
+struct Ordering {
+    const char* what;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const Ordering& ordering, std::ostream* out)
+{
+    *out << ordering.what;
+}
+
+class Orderings : public ::testing::TestWithParam<Ordering> {};
+
+using enum Step;
+
+// Every game key goes through the case at once, so each also shows that the
+// others' doings leave it alone. A poll step polls each key once, as a tick
+// does, and the next one is the next tick, however soon it comes.
+TEST_P(Orderings, EachPressActsOnceOrAsLongAsItIsHeld)
+{
+    std::array<bool, platform::kKeyCount> server {};
+    platform::KeyboardMonitor keys(std::make_unique<FakeKeymap>(server));
+    keys.setLatching(true);
+    QWidget window;
+    int step = 0;
+    for (const Step s : GetParam().steps) {
+        ++step;
+        for (const auto& [qtKey, key] : kGameKeys) {
+            switch (s) {
+            case ServerDown:
+            case ServerUp:
+                server[platform::KeyIndex(key)] = s == ServerDown;
+                break;
+            case PressEvent:
+                Send(window, QEvent::KeyPress, qtKey);
+                break;
+            case ReleaseEvent:
+                Send(window, QEvent::KeyRelease, qtKey);
+                break;
+            case RepeatEvents:
+                Send(window, QEvent::KeyRelease, qtKey, true);
+                Send(window, QEvent::KeyPress, qtKey, true);
+                break;
+            case PollSeesPressed:
+            case PollSeesNothing:
+                EXPECT_EQ(keys.pressed(key), s == PollSeesPressed) << "step " << step << ", key " << qtKey;
+                break;
+            default:
+                break;
+            }
+        }
+        if (s == TimerSwitch) {
+            keys.setLatching(false);
+            keys.setLatching(true);
+        } else if (s == KeyboardLost || s == KeyboardGained) {
+            QEvent change(s == KeyboardGained ? QEvent::ApplicationActivate : QEvent::ApplicationDeactivate);
+            QCoreApplication::sendEvent(qApp, &change);
+        }
+    }
+    for (const auto& [qtKey, key] : kGameKeys)
+        EXPECT_FALSE(keys.pressed(key)) << "nothing left over, key " << qtKey;
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardBesideTheServersKeymap, Orderings,
+    ::testing::Values(
+        Ordering {"PressEventBeforeThePoll",
+            {ServerDown, PressEvent, PollSeesPressed, ServerUp, ReleaseEvent, PollSeesNothing}},
+        Ordering {"PressEventAfterThePollThenTheRelease",
+            {ServerDown, PollSeesPressed, PressEvent, ServerUp, ReleaseEvent, PollSeesNothing}},
+        // The poll that finds the key up must not let its late press latch.
+        Ordering {"KeyUpAtTheServerBeforeThePressEventComes",
+            {ServerDown, PollSeesPressed, ServerUp, PollSeesNothing, PressEvent, ReleaseEvent, PollSeesNothing}},
+        Ordering {"ATapBetweenTwoPolls",
+            {ServerDown, PressEvent, ServerUp, ReleaseEvent, PollSeesPressed, PollSeesNothing}},
+        // The release event lets the next press latch again.
+        Ordering {"ALatePressThenATapBetweenTwoPolls",
+            {ServerDown, PollSeesPressed, PressEvent, ServerUp, ReleaseEvent, ServerDown, PressEvent, ServerUp,
+                ReleaseEvent, PollSeesPressed, PollSeesNothing}},
+        Ordering {"HeldWithAutoRepeatAcrossPolls",
+            {ServerDown, PollSeesPressed, PressEvent, PollSeesPressed, RepeatEvents, PollSeesPressed, ServerUp,
+                ReleaseEvent, PollSeesNothing}},
+        Ordering {"TheTimerSwitchedBetweenThePollAndTheLatePress",
+            {ServerDown, PollSeesPressed, TimerSwitch, PressEvent, ServerUp, ReleaseEvent, PollSeesNothing}},
+        // Held and let go while another program had the keyboard: we saw no
+        // release, yet the next tap in our window counts.
+        Ordering {"SeenDownElsewhereThenATapOfOurOwn",
+            {KeyboardLost, ServerDown, PollSeesPressed, ServerUp, PollSeesNothing, KeyboardGained, ServerDown,
+                PressEvent, ServerUp, ReleaseEvent, PollSeesPressed}},
+        Ordering {"SeenDownThenReleasedElsewhereThenATapOfOurOwn",
+            {ServerDown, PollSeesPressed, KeyboardLost, ServerUp, KeyboardGained, ServerDown, PressEvent, ServerUp,
+                ReleaseEvent, PollSeesPressed}}),
+    [](const ::testing::TestParamInfo<Ordering>& info) { return std::string(info.param.what); });
 
 } // namespace
