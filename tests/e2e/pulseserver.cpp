@@ -138,6 +138,11 @@ std::optional<QString> PulseServer::control(const QStringList& arguments) const
     return QString::fromLocal8Bit(pactl.readAllStandardOutput());
 }
 
+bool PulseServer::changeSink() const
+{
+    return control({"suspend-sink", kSink, "1"}) && control({"suspend-sink", kSink, "0"});
+}
+
 Recorder::Recorder(const PulseServer& server, const std::filesystem::path& file)
     : m_file(file)
 {
@@ -169,8 +174,7 @@ Recorder::Recorder(const PulseServer& server, const std::filesystem::path& file)
     };
     // The sink may still be inside a long block begun before anyone asked
     // for a short latency; a suspend and resume starts the next block now.
-    if (!waitForData(0) || !server.control({"suspend-sink", kSink, "1"}) || !server.control({"suspend-sink", kSink, "0"})
-        || !waitForData(size())) {
+    if (!waitForData(0) || !server.changeSink() || !waitForData(size())) {
         m_failure = "parec records nothing: " + QString::fromLocal8Bit(m_parec.readAllStandardError()).trimmed();
     }
 }

@@ -39,6 +39,10 @@ public:
 
     // Runs pactl against this server; nothing when it failed.
     std::optional<QString> control(const QStringList& arguments) const;
+    // Suspends the null sink and wakes it again. The sink starts a new block
+    // at once, and every client that follows the server's devices is told
+    // that the sink changed.
+    bool changeSink() const;
 
     // Stops the daemon where it stands (SIGSTOP) and lets it go on again:
     // a server that stalls.

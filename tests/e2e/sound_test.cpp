@@ -20,6 +20,8 @@
 #include <string>
 #include <utility>
 
+#include <signal.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -493,7 +495,16 @@ TEST_F(Sound, AStalledServerNeitherStopsTheGameNorItsExit)
 
     {
         SCOPED_TRACE("the server stopped for over half a minute while the game fires");
+        // The game is held while the sink changes, so that it asks the server
+        // about the change only once the server has stopped: the question
+        // outwaits libpulse's 30 s for an answer.
+        const auto pid = static_cast<pid_t>(game.pid());
+        ASSERT_GT(pid, 0);
+        ::kill(pid, SIGSTOP);
+        const bool changed = pulse.changeSink();
         pulse.pause();
+        ::kill(pid, SIGCONT);
+        ASSERT_TRUE(changed);
         QElapsedTimer timer;
         timer.start();
         int changes = 0;
@@ -506,6 +517,7 @@ TEST_F(Sound, AStalledServerNeitherStopsTheGameNorItsExit)
             shots = now;
         }
         pulse.resume();
+        ASSERT_TRUE(game.running(10ms)) << "the game lives through the stall";
         EXPECT_GE(changes, 30) << "the game goes on firing and its shots fly";
     }
     {
