@@ -62,6 +62,7 @@ public:
         plays.push_back(Clock::now());
         m_player.play(wavFile);
     }
+    void silence() override { m_player.silence(); }
     std::vector<Clock::time_point> plays;
 
 private:
