@@ -1,9 +1,11 @@
 #include "tests/e2e/pulseserver.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cstdlib>
 #include <fstream>
 
 #include <signal.h>
@@ -138,6 +140,19 @@ std::optional<QString> PulseServer::control(const QStringList& arguments) const
     return QString::fromLocal8Bit(pactl.readAllStandardOutput());
 }
 
+std::optional<std::set<qint64>> PulseServer::clientProcesses() const
+{
+    const std::optional<QString> clients = control({"list", "clients"});
+    if (!clients)
+        return std::nullopt;
+    // Each client says, among its properties: application.process.id = "1234"
+    static const QRegularExpression processId(R"re(application\.process\.id = "(\d+)")re");
+    std::set<qint64> processes;
+    for (QRegularExpressionMatchIterator match = processId.globalMatch(*clients); match.hasNext();)
+        processes.insert(match.next().captured(1).toLongLong());
+    return processes;
+}
+
 Recorder::Recorder(const PulseServer& server, const std::filesystem::path& file)
     : m_file(file)
 {
@@ -199,6 +214,24 @@ std::vector<std::int16_t> Recorder::samples() const
     in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
     samples.resize(static_cast<std::size_t>(in.gcount()) / 2);
     return samples;
+}
+
+std::vector<Sounding> Soundings(const std::vector<std::int16_t>& samples, std::size_t gap)
+{
+    constexpr int kSilence = 16;
+    std::vector<Sounding> soundings;
+    std::size_t quiet = gap;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(samples[i]) <= kSilence) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= gap)
+            soundings.push_back({i, 0});
+        soundings.back().length = i + 1 - soundings.back().first;
+        quiet = 0;
+    }
+    return soundings;
 }
 
 } // namespace e2e
