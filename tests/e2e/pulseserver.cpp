@@ -216,6 +216,17 @@ std::vector<std::int16_t> Recorder::samples() const
     return samples;
 }
 
+std::optional<std::string> WhyNothingCanBeHeard(const PulseServer& server)
+{
+    if (!server.running())
+        return "no PulseAudio server to listen to: " + server.failure().toStdString();
+    // A recorder that cannot start says so before anything is played.
+    const Recorder probe(server, server.folder() / "probe.raw");
+    if (!probe.running())
+        return "cannot record the PulseAudio sink: " + probe.failure().toStdString();
+    return std::nullopt;
+}
+
 std::vector<Sounding> Soundings(const std::vector<std::int16_t>& samples, std::size_t gap)
 {
     constexpr int kSilence = 16;

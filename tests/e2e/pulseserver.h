@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace e2e {
@@ -88,6 +89,10 @@ private:
     QProcess m_parec;
     QString m_failure;
 };
+
+// Why a test cannot listen to the server's sink (no server, or no recorder
+// of it); nothing when it can.
+std::optional<std::string> WhyNothingCanBeHeard(const PulseServer& server);
 
 // The stretches of a recording that are not silent: a sound that is off
 // leaves the null sink at exact zero, give or take the converter's rounding.

@@ -51,11 +51,8 @@ protected:
         EndToEnd::SetUp();
         if (IsSkipped())
             return;
-        if (!pulse.running())
-            GTEST_SKIP() << "no PulseAudio server to listen to: " << pulse.failure().toStdString();
-        auto probe = record();
-        if (!probe->running())
-            GTEST_SKIP() << "cannot record the PulseAudio sink: " << probe->failure().toStdString();
+        if (const std::optional<std::string> why = e2e::WhyNothingCanBeHeard(pulse))
+            GTEST_SKIP() << *why;
     }
 
     // Sound on, and a shot of a single tone of that length; the game of
