@@ -439,8 +439,10 @@ TEST_F(SdlSoundTest, SilenceClosesTheDeviceAtOnceAndTheNextSoundOpensItAgain)
     EXPECT_TRUE(WaitForDevice(false, 5s)) << "the device and its thread go";
 
     // Longer than the wait between two attempts to open a missing device.
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_TRUE(AudioThreads().empty()) << "nothing opens it again by itself";
+    for (const auto until = Clock::now() + 1500ms; Clock::now() < until;) {
+        ASSERT_TRUE(AudioThreads().empty()) << "nothing opens it again by itself";
+        std::this_thread::sleep_for(20ms);
+    }
     expectTheNextSoundOpensTheDevice();
 }
 
