@@ -68,6 +68,7 @@ public:
 class SilentSound final : public platform::SoundPlayer {
 public:
     void play(const std::filesystem::path&) override {}
+    void silence() override {}
 };
 
 class ManualTimer final : public platform::Timer {

@@ -359,6 +359,14 @@ FileRead ReadFileInLines(const std::filesystem::path& file,
     return FileRead::Ok;
 }
 
+std::optional<FileStamp> StampOfFile(const std::filesystem::path& file)
+{
+    struct stat status {};
+    if (!file.is_absolute() || ::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileStamp {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
 bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::string_view> pieces)
 {
     if (!file.is_absolute())

@@ -21,9 +21,11 @@
 // write like a full disk does instead of ending the program.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +59,22 @@ inline constexpr std::size_t kLinePiece = 256 * 1024;
 inline constexpr std::size_t kLeastPiece = 16;
 FileRead ReadFileInLines(const std::filesystem::path& file, const std::function<bool(std::string_view piece)>& take,
     std::size_t pieceBytes = kLinePiece);
+
+// What tells one version of a file from the next without reading it: a write
+// changes the size or the modification time (to the nanosecond), and a file
+// renamed into the place is another inode.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of a regular file, following links; nothing for a relative path
+// or anything but a regular file. Never opens the file.
+std::optional<FileStamp> StampOfFile(const std::filesystem::path& file);
 
 // Replaces the file with the pieces, one after the other. A link to a regular
 // file has that file replaced and stays a link. The new file keeps the old

@@ -1,6 +1,7 @@
 #include "platform/sdlsound.h"
 
 #include "platform/files.h"
+#include "platform/wavesize.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -28,7 +29,8 @@ constexpr int kChannels = 2;
 constexpr int kBufferFrames = 1024;
 // Between the starts of two attempts to open the device while it is lost or missing.
 constexpr auto kRetryEvery = std::chrono::seconds(1);
-// How often an open device is looked at for a loss while no sound is asked for.
+// How often an open device is looked at while no sound is asked for: for a
+// loss, and for the end of its last sound.
 constexpr auto kCheckEvery = std::chrono::milliseconds(250);
 // A sound asked for while the worker waited this long for the device belongs
 // to a moment of the game that has passed.
@@ -41,18 +43,34 @@ void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 // SDL's own log notes (which driver it took, say) are no business of the player's either.
 void QuietSdl(void*, int, SDL_LogPriority, const char*) {}
 
-// Only a RIFF WAVE file is a sound here: SDL_mixer would also take other
-// formats for one.
-bool IsWave(const std::string& bytes)
-{
-    return bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0;
-}
+// What an open device plays, and so what the decoded sounds are made for.
+struct DeviceFormat {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    bool operator==(const DeviceFormat&) const = default;
+};
+
+// The mixer stops a chunk that plays before it frees it, and frees one
+// whether or not a device is open.
+struct FreeChunk {
+    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+};
+
+struct Sound {
+    FileStamp stamp; // of the file as it was read
+    std::unique_ptr<Mix_Chunk, FreeChunk> chunk; // none for a file that holds no sound
+};
 
 // The audio device with the decoded sounds; used by the worker thread alone.
 class Device {
 public:
     Device() = default;
-    ~Device() { close(); }
+    ~Device()
+    {
+        close();
+        m_sounds.clear();
+    }
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
@@ -78,21 +96,24 @@ public:
         }
         // One channel: a newer sound stops the one still playing.
         Mix_AllocateChannels(1);
+        DeviceFormat format;
+        Mix_QuerySpec(&format.rate, &format.format, &format.channels);
+        // Sounds decoded for another format would play at the wrong pitch.
+        if (format != m_format) {
+            m_sounds.clear();
+            m_format = format;
+        }
         m_open = true;
         return true;
     }
 
+    // SDL's audio threads and its connections to the server go with the
+    // device; the decoded sounds stay for the next one.
     void close()
     {
         if (!m_open)
             return;
         Mix_HaltChannel(-1);
-        for (const auto& [file, chunk] : m_chunks) {
-            if (chunk)
-                Mix_FreeChunk(chunk);
-        }
-        // Decoded for this device's format; the next device may differ.
-        m_chunks.clear();
         Mix_CloseAudio();
         SDL_Quit();
         m_open = false;
@@ -109,39 +130,53 @@ public:
         return lost;
     }
 
+    bool playing() const { return Mix_Playing(-1) > 0; }
+
     // A file that cannot be read (missing, no regular file, too big) is
-    // looked for again next time; one that was read is decoded once, and
-    // stays silent when it is no sound.
+    // looked for again next time. One that was read is decoded once, and
+    // stays silent when it is no sound, until its stamp changes.
     void play(const std::filesystem::path& file)
     {
-        auto found = m_chunks.find(file);
-        if (found == m_chunks.end()) {
+        const std::optional<FileStamp> stamp = StampOfFile(file);
+        auto found = m_sounds.find(file);
+        // What was kept of a file that has changed since, or gone, goes
+        // before anything is read: a sound is held in one version only.
+        if (found != m_sounds.end() && (!stamp || found->second.stamp != *stamp)) {
+            m_sounds.erase(found);
+            found = m_sounds.end();
+        }
+        if (!stamp || static_cast<std::uintmax_t>(stamp->size) > SdlSoundPlayer::kLargestFile)
+            return;
+        if (found == m_sounds.end()) {
             std::string bytes;
             if (ReadWholeFile(file, bytes, SdlSoundPlayer::kLargestFile) != FileRead::Ok)
                 return;
-            found = m_chunks.emplace(file, Decode(bytes)).first;
+            found = m_sounds.emplace(file, Sound {*stamp, decode(bytes)}).first;
         }
-        if (found->second)
-            Mix_PlayChannel(0, found->second, 0);
+        if (found->second.chunk)
+            Mix_PlayChannel(0, found->second.chunk.get(), 0);
     }
 
 private:
-    static Mix_Chunk* Decode(const std::string& bytes)
+    // Only a RIFF WAVE file is a sound here: SDL_mixer would also take other
+    // formats for one. One too big to keep is refused before it is decoded.
+    std::unique_ptr<Mix_Chunk, FreeChunk> decode(const std::string& bytes) const
     {
-        if (!IsWave(bytes))
+        const std::optional<WaveSize> size = MeasureWave(bytes);
+        const int sampleBytes = SDL_AUDIO_BITSIZE(m_format.format) / 8;
+        if (!size || size->decodedBytes() > SdlSoundPlayer::kLargestSound
+            || size->convertedBytes(m_format.rate, m_format.channels, sampleBytes) > SdlSoundPlayer::kLargestSound)
             return nullptr;
         SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        Mix_Chunk* chunk = memory ? Mix_LoadWAV_RW(memory, 1) : nullptr;
-        if (chunk && chunk->alen == 0) {
-            Mix_FreeChunk(chunk);
-            chunk = nullptr;
-        }
+        std::unique_ptr<Mix_Chunk, FreeChunk> chunk(memory ? Mix_LoadWAV_RW(memory, 1) : nullptr);
+        if (chunk && chunk->alen == 0)
+            chunk.reset();
         return chunk;
     }
 
     bool m_open = false;
-    // Null for a file that was read but holds no sound.
-    std::map<std::filesystem::path, Mix_Chunk*> m_chunks;
+    DeviceFormat m_format;
+    std::map<std::filesystem::path, Sound> m_sounds;
 };
 
 } // namespace
@@ -157,35 +192,68 @@ struct SdlSoundPlayer::Shared {
     std::condition_variable finished;
     // Only the latest sound matters: a newer one would stop it at once anyway.
     std::optional<Request> request;
+    bool silence = false;
     bool quit = false;
     bool done = false;
 };
 
 // The worker: the only thread that calls SDL. The mutex is never held across
-// a call that may wait.
+// a call that may wait. The device is opened only for a sound, and an open
+// one is looked at every kCheckEvery: lost, or silent since kIdleClose, it is
+// closed.
 void SdlSoundPlayer::Work(const std::shared_ptr<Shared>& shared)
 {
     snd_lib_error_set_handler(QuietAlsa);
     Device device;
+    std::optional<Shared::Request> pending;
+    // Set by an attempt to open the device that failed.
     Clock::time_point nextAttempt {};
+    // When the device last played a sound, or began to.
+    Clock::time_point lastHeard {};
     for (;;) {
-        std::optional<Shared::Request> request;
+        bool silence = false;
         {
             std::unique_lock lock(shared->mutex);
-            const Clock::time_point until = device.isOpen() ? Clock::now() + kCheckEvery : nextAttempt;
-            shared->wake.wait_until(lock, until, [&] { return shared->quit || shared->request; });
+            const auto woken = [&] { return shared->quit || shared->silence || shared->request; };
+            if (device.isOpen())
+                shared->wake.wait_for(lock, kCheckEvery, woken);
+            else if (pending)
+                shared->wake.wait_until(lock, nextAttempt, woken);
+            else
+                shared->wake.wait(lock, woken);
             if (shared->quit)
                 break;
-            request = std::exchange(shared->request, std::nullopt);
+            silence = std::exchange(shared->silence, false);
+            // A sound asked for before the silence is dropped with it; the
+            // silence took any that waited here.
+            if (silence)
+                pending.reset();
+            if (shared->request)
+                pending = std::exchange(shared->request, std::nullopt);
         }
-        if (device.isOpen() && device.lost())
+        const Clock::time_point now = Clock::now();
+        if (device.isOpen() && (silence || device.lost()))
             device.close();
-        if (!device.isOpen() && Clock::now() >= nextAttempt) {
-            nextAttempt = Clock::now() + kRetryEvery;
-            device.open();
+        if (pending && now - pending->at >= kStale)
+            pending.reset();
+        if (!pending) {
+            if (device.isOpen() && device.playing())
+                lastHeard = now;
+            else if (device.isOpen() && now - lastHeard >= kIdleClose)
+                device.close();
+            continue;
         }
-        if (request && device.isOpen() && Clock::now() - request->at < kStale)
-            device.play(request->file);
+        if (!device.isOpen()) {
+            if (now < nextAttempt)
+                continue;
+            if (!device.open()) {
+                nextAttempt = now + kRetryEvery;
+                continue;
+            }
+        }
+        device.play(pending->file);
+        pending.reset();
+        lastHeard = Clock::now();
     }
     device.close();
     std::lock_guard lock(shared->mutex);
@@ -222,7 +290,7 @@ void SdlSoundPlayer::play(const std::filesystem::path& wavFile)
         m_shared->request = Shared::Request {wavFile, Clock::now()};
     }
     m_shared->wake.notify_one();
-    // The device is opened on the first sound, not before: with sound off
+    // The worker starts with the first sound, not before: with sound off
     // no device is opened at all.
     if (!m_worker.joinable()) {
         try {
@@ -231,6 +299,19 @@ void SdlSoundPlayer::play(const std::filesystem::path& wavFile)
             // No thread to be had: silence, and another try at the next sound.
         }
     }
+}
+
+void SdlSoundPlayer::silence()
+{
+    // Without a worker no device was ever opened.
+    if (!m_worker.joinable())
+        return;
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->request.reset();
+        m_shared->silence = true;
+    }
+    m_shared->wake.notify_one();
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "records/optionsdialog.h"
 
+#include "game/sound.h"
 #include "platform/widgets.h"
 #include "records/settings.h"
 
@@ -130,7 +131,7 @@ void OptionsDialog::showLevel(int value)
 
 void OptionsDialog::cmdOkClick()
 {
-    m_game.state.SoundOn = m_chkSound->isChecked();
+    game::SetSoundOn(m_game, m_chkSound->isChecked());
     m_game.state.EnemyCollisions = m_chkEnemy->isChecked();
     m_game.state.StartLevel = static_cast<std::int16_t>(m_lvlScroll->value());
     m_game.state.PlayerCollisions = m_chkPlayer->isChecked();

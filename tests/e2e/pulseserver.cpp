@@ -1,9 +1,11 @@
 #include "tests/e2e/pulseserver.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cstdlib>
 #include <fstream>
 
 #include <signal.h>
@@ -143,6 +145,19 @@ bool PulseServer::changeSink() const
     return control({"suspend-sink", kSink, "1"}) && control({"suspend-sink", kSink, "0"});
 }
 
+std::optional<std::set<qint64>> PulseServer::clientProcesses() const
+{
+    const std::optional<QString> clients = control({"list", "clients"});
+    if (!clients)
+        return std::nullopt;
+    // Each client says, among its properties: application.process.id = "1234"
+    static const QRegularExpression processId(R"re(application\.process\.id = "(\d+)")re");
+    std::set<qint64> processes;
+    for (QRegularExpressionMatchIterator match = processId.globalMatch(*clients); match.hasNext();)
+        processes.insert(match.next().captured(1).toLongLong());
+    return processes;
+}
+
 Recorder::Recorder(const PulseServer& server, const std::filesystem::path& file)
     : m_file(file)
 {
@@ -203,6 +218,35 @@ std::vector<std::int16_t> Recorder::samples() const
     in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
     samples.resize(static_cast<std::size_t>(in.gcount()) / 2);
     return samples;
+}
+
+std::optional<std::string> WhyNothingCanBeHeard(const PulseServer& server)
+{
+    if (!server.running())
+        return "no PulseAudio server to listen to: " + server.failure().toStdString();
+    // A recorder that cannot start says so before anything is played.
+    const Recorder probe(server, server.folder() / "probe.raw");
+    if (!probe.running())
+        return "cannot record the PulseAudio sink: " + probe.failure().toStdString();
+    return std::nullopt;
+}
+
+std::vector<Sounding> Soundings(const std::vector<std::int16_t>& samples, std::size_t gap)
+{
+    constexpr int kSilence = 16;
+    std::vector<Sounding> soundings;
+    std::size_t quiet = gap;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(samples[i]) <= kSilence) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= gap)
+            soundings.push_back({i, 0});
+        soundings.back().length = i + 1 - soundings.back().first;
+        quiet = 0;
+    }
+    return soundings;
 }
 
 } // namespace e2e

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace e2e {
@@ -43,6 +45,11 @@ public:
     // at once, and every client that follows the server's devices is told
     // that the sink changed.
     bool changeSink() const;
+    // The processes that hold a connection to the server, by their ids;
+    // nothing when pactl failed.
+    std::optional<std::set<qint64>> clientProcesses() const;
+    // The daemon's own process.
+    qint64 pid() const { return m_daemon.processId(); }
 
     // Stops the daemon where it stands (SIGSTOP) and lets it go on again:
     // a server that stalls.
@@ -86,5 +93,18 @@ private:
     QProcess m_parec;
     QString m_failure;
 };
+
+// Why a test cannot listen to the server's sink (no server, or no recorder
+// of it); nothing when it can.
+std::optional<std::string> WhyNothingCanBeHeard(const PulseServer& server);
+
+// The stretches of a recording that are not silent: a sound that is off
+// leaves the null sink at exact zero, give or take the converter's rounding.
+// Two stretches lie at least gap samples of silence apart.
+struct Sounding {
+    std::size_t first;
+    std::size_t length;
+};
+std::vector<Sounding> Soundings(const std::vector<std::int16_t>& samples, std::size_t gap);
 
 } // namespace e2e

@@ -6,11 +6,13 @@
 #include "platform/sdlsound.h"
 #include "tests/support/fakes.h"
 #include "tests/support/filewatch.h"
+#include "tests/support/wavefile.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,10 +72,6 @@ struct Level {
 std::string Wave(const Format& format, const std::vector<Level>& levels)
 {
     std::string data;
-    auto put = [](std::string& to, std::uint64_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            to.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
     for (const Level& level : levels) {
         const int frames = format.rate * level.milliseconds / 1000;
         for (int i = 0; i < frames * format.channels; ++i) {
@@ -81,31 +79,45 @@ std::string Wave(const Format& format, const std::vector<Level>& levels)
                 const float value = static_cast<float>(level.value) / 32768.0F;
                 std::uint32_t bits = 0;
                 std::memcpy(&bits, &value, 4);
-                put(data, bits, 4);
+                testing_support::PutLittleEndian(data, bits, 4);
             } else if (format.bits == 8) {
-                put(data, static_cast<std::uint64_t>(128 + level.value / 256), 1);
+                testing_support::PutLittleEndian(data, static_cast<std::uint64_t>(128 + level.value / 256), 1);
             } else {
-                put(data, static_cast<std::uint64_t>(static_cast<std::int64_t>(level.value) << (format.bits - 16)), format.bits / 8);
+                testing_support::PutLittleEndian(data,
+                    static_cast<std::uint64_t>(static_cast<std::int64_t>(level.value) << (format.bits - 16)), format.bits / 8);
             }
         }
     }
-    const int block = format.channels * format.bits / 8;
-    std::string file = "RIFF";
-    put(file, 36 + data.size(), 4);
-    file += "WAVEfmt ";
-    put(file, 16, 4);
-    put(file, static_cast<std::uint64_t>(format.tag), 2);
-    put(file, static_cast<std::uint64_t>(format.channels), 2);
-    put(file, static_cast<std::uint64_t>(format.rate), 4);
-    put(file, static_cast<std::uint64_t>(format.rate * block), 4);
-    put(file, static_cast<std::uint64_t>(block), 2);
-    put(file, static_cast<std::uint64_t>(format.bits), 2);
-    file += "data";
-    put(file, data.size(), 4);
-    return file + data;
+    const auto channels = static_cast<unsigned>(format.channels);
+    const auto bits = static_cast<unsigned>(format.bits);
+    return testing_support::WaveFile(
+        {static_cast<unsigned>(format.tag), channels, static_cast<unsigned>(format.rate), channels * bits / 8, bits}, data);
 }
 
 constexpr Format kPlain {"16-bit mono at the device's rate", 1, 16, 1, kRate};
+
+// SDL's audio threads in this process, by id: one for each open device,
+// named after it.
+std::set<std::string> AudioThreads()
+{
+    std::set<std::string> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name.rfind("SDLAudio", 0) == 0)
+            threads.insert(task.path().filename().string());
+    }
+    return threads;
+}
+
+// Waits up to timeout for the device to be open, or closed, and says whether it is.
+bool WaitForDevice(bool open, std::chrono::milliseconds timeout)
+{
+    const auto until = Clock::now() + timeout;
+    while (AudioThreads().empty() == open && Clock::now() < until)
+        std::this_thread::sleep_for(20ms);
+    return AudioThreads().empty() != open;
+}
 
 void Write(const std::filesystem::path& file, const std::string& bytes)
 {
@@ -146,10 +158,16 @@ protected:
     std::filesystem::path sound(const char* name) const { return sounds() / name; }
 
     // The left channel of everything the player played, once the player has
-    // ended, as runs of one level; silence between sounds is left out.
+    // ended, as runs of one level; silence between sounds is left out. A
+    // device opened again starts the output afresh.
     std::vector<Stretch> played()
     {
         player.reset();
+        return playedSoFar();
+    }
+    // The same while the player goes on.
+    std::vector<Stretch> playedSoFar() const
+    {
         std::ifstream in(output(), std::ios::binary);
         std::vector<std::int16_t> samples;
         std::int16_t frame[2];
@@ -166,6 +184,18 @@ protected:
             i = end;
         }
         return runs;
+    }
+
+    // Once the device has closed: a sound opens it afresh and is heard whole.
+    void expectTheNextSoundOpensTheDevice()
+    {
+        player->play(sound("intro.wav"));
+        EXPECT_TRUE(WaitForDevice(true, 5s)) << "the next sound opens the device again";
+        std::this_thread::sleep_for(300ms);
+        const std::vector<Stretch> runs = played();
+        ASSERT_EQ(runs.size(), 1U) << Describe(runs);
+        EXPECT_EQ(runs[0].level, kBonus) << Describe(runs);
+        EXPECT_EQ(runs[0].frames, Frames(150)) << "heard whole: " << Describe(runs);
     }
 
     static std::string Describe(const std::vector<Stretch>& runs)
@@ -364,25 +394,230 @@ TEST_F(SdlSoundTest, WithoutAnyDeviceTheConsoleStaysQuiet)
     EXPECT_LT(took, 1s);
 }
 
-TEST_F(SdlSoundTest, EndsWithinASecondWhileTheDeviceCannotBeClosed)
+TEST_F(SdlSoundTest, NeitherTheEndNorASilenceWaitsWhileTheDeviceCannotBeClosed)
 {
-    // The disk driver waits this long between two blocks, and its close waits
-    // for the wait to end: a server that stalls.
-    ::setenv("SDL_DISKAUDIODELAY", "2000", 1);
-    player->play(sound("fire.wav"));
-    const auto opened = Clock::now();
-    while (!std::filesystem::exists(output()) && Clock::now() - opened < 5s)
-        std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(std::filesystem::exists(output())) << "the device opens";
-    std::this_thread::sleep_for(100ms);
-    player->play(sound("explode.wav"));
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] {
+        {"the player's end", [&] { player.reset(); }},
+        {"a silence", [&] { player->silence(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        // The disk driver waits this long between two blocks, and its close
+        // waits for the wait to end: a server that stalls.
+        ::setenv("SDL_DISKAUDIODELAY", "2000", 1);
+        player->play(sound("fire.wav"));
+        const auto opened = Clock::now();
+        while (!std::filesystem::exists(output()) && Clock::now() - opened < 5s)
+            std::this_thread::sleep_for(10ms);
+        ASSERT_TRUE(std::filesystem::exists(output())) << "the device opens";
+        std::this_thread::sleep_for(100ms);
+        player->play(sound("explode.wav"));
 
-    const auto before = Clock::now();
-    player.reset();
-    EXPECT_LT(Clock::now() - before, 1s);
-    // The worker goes on into the close and ends with it; this process must
-    // not end under it.
-    std::this_thread::sleep_for(2500ms);
+        const auto before = Clock::now();
+        c.act();
+        EXPECT_LT(Clock::now() - before, 1s);
+        // The worker goes on into the close and ends with it; this process
+        // must not end under it, nor another worker call SDL meanwhile.
+        std::this_thread::sleep_for(2500ms);
+    }
+}
+
+TEST_F(SdlSoundTest, SilenceClosesTheDeviceAtOnceAndTheNextSoundOpensItAgain)
+{
+    // Still playing long after the silence: nothing but the silence closes
+    // the device in time.
+    Write(sound("explode.wav"), Wave(kPlain, {{kExplosion, 10000}}));
+    player->play(sound("explode.wav"));
+    ASSERT_TRUE(WaitForDevice(true, 5s)) << "a play opens the device";
+    std::this_thread::sleep_for(200ms);
+    player->silence();
+    EXPECT_TRUE(WaitForDevice(false, 5s)) << "the device and its thread go";
+
+    // Longer than the wait between two attempts to open a missing device.
+    for (const auto until = Clock::now() + 1500ms; Clock::now() < until;) {
+        ASSERT_TRUE(AudioThreads().empty()) << "nothing opens it again by itself";
+        std::this_thread::sleep_for(20ms);
+    }
+    expectTheNextSoundOpensTheDevice();
+}
+
+TEST_F(SdlSoundTest, ADeviceThatHasPlayedNothingForThreeSecondsCloses)
+{
+    // The idle time counts from the end of the sound, not from its start.
+    constexpr auto kSound = 2000ms;
+    Write(sound("explode.wav"), Wave(kPlain, {{kExplosion, static_cast<int>(kSound.count())}}));
+    const auto started = Clock::now();
+    player->play(sound("explode.wav"));
+    ASSERT_TRUE(WaitForDevice(true, 5s));
+    ASSERT_TRUE(WaitForDevice(false, 15s)) << "an idle device closes";
+    const auto closedAfter = Clock::now() - started;
+    // The player looks at the device four times a second.
+    EXPECT_GE(closedAfter, kSound + platform::SdlSoundPlayer::kIdleClose - 250ms);
+
+    expectTheNextSoundOpensTheDevice();
+}
+
+TEST_F(SdlSoundTest, WhileSoundsFollowEachOtherTheDeviceStaysOpen)
+{
+    player->play(sound("explode.wav"));
+    ASSERT_TRUE(WaitForDevice(true, 5s));
+    const std::set<std::string> device = AudioThreads();
+    // Over twice the idle time, a sound every second.
+    constexpr int kSounds = 8;
+    for (int i = 1; i < kSounds; ++i) {
+        std::this_thread::sleep_for(1s);
+        EXPECT_EQ(AudioThreads(), device) << "the same device, never closed";
+        player->play(sound("explode.wav"));
+    }
+    std::this_thread::sleep_for(300ms);
+    // A device opened again would have started its output afresh.
+    const std::vector<Stretch> runs = played();
+    ASSERT_EQ(runs.size(), static_cast<std::size_t>(kSounds)) << Describe(runs);
+    for (const Stretch& run : runs)
+        EXPECT_EQ(run.frames, Frames(100)) << Describe(runs);
+}
+
+TEST_F(SdlSoundTest, ASoundTooBigOnceDecodedIsSilence)
+{
+    // 8-bit mono at the device's rate takes four times its size as the
+    // device's 16-bit stereo; its file stays well below the file limit.
+    constexpr std::uint64_t kMostFrames = platform::SdlSoundPlayer::kLargestSound / 4;
+    const auto pcm8 = [](std::uint64_t frames) {
+        return testing_support::WaveFile({testing_support::kWavePcm, 1, kRate, 1, 8},
+            std::string(frames, static_cast<char>(128 + kExplosion / 256)));
+    };
+    // IMA ADPCM stereo at four times the device's rate: the decoder's own
+    // output is four times the file, the converted sound a quarter of that.
+    // Each block starts at the level and keeps it: nibbles of zero at the
+    // smallest step change nothing.
+    const auto ima = [](int blocks) {
+        constexpr unsigned kBlock = 2048;
+        std::string block;
+        for (int channel = 0; channel < 2; ++channel) {
+            testing_support::PutLittleEndian(block, kExplosion, 2);
+            testing_support::PutLittleEndian(block, 0, 2);
+        }
+        block.resize(kBlock, '\0');
+        std::string data;
+        for (int i = 0; i < blocks; ++i)
+            data += block;
+        return testing_support::WaveFile({testing_support::kWaveImaAdpcm, 2, 4 * kRate, kBlock, 4, 2041}, data);
+    };
+    constexpr int kImaBlockBytes = 2041 * 2 * 2;
+    struct Case {
+        const char* what;
+        std::string file;
+        bool heard;
+    };
+    const Case cases[] {
+        {"64 MiB in the device's format", pcm8(kMostFrames), true},
+        {"a frame more", pcm8(kMostFrames + 1), false},
+        {"IMA ADPCM whose decoder output alone passes 64 MiB",
+            ima(static_cast<int>(platform::SdlSoundPlayer::kLargestSound / kImaBlockBytes + 1)), false},
+        {"IMA ADPCM of that kind, short", ima(20), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        ASSERT_LE(c.file.size(), platform::SdlSoundPlayer::kLargestFile) << "no file too big to be read";
+        Write(sound("explode.wav"), c.file);
+        player->play(sound("explode.wav"));
+        // A sound played is heard once decoded, which takes a while.
+        bool heard = false;
+        for (const auto until = Clock::now() + (c.heard ? 30s : 2s); !heard && Clock::now() < until;) {
+            std::this_thread::sleep_for(50ms);
+            for (const Stretch& run : playedSoFar())
+                heard = heard || (run.level == kExplosion && run.frames >= Frames(100));
+        }
+        EXPECT_EQ(heard, c.heard);
+        // The other sounds still play.
+        player->play(sound("intro.wav"));
+        std::this_thread::sleep_for(300ms);
+        const std::vector<Stretch> runs = played();
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(runs.back().level, kBonus) << Describe(runs);
+        EXPECT_EQ(runs.back().frames, Frames(150)) << Describe(runs);
+    }
+}
+
+TEST_F(SdlSoundTest, AChangedFileIsHeardAnew)
+{
+    const auto mtime = [](const std::filesystem::path& file) {
+        struct stat status {};
+        EXPECT_EQ(::stat(file.c_str(), &status), 0);
+        return status.st_mtim;
+    };
+    const auto setMtime = [](const std::filesystem::path& file, timespec time) {
+        const timespec times[2] {{0, UTIME_OMIT}, time};
+        EXPECT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    // Each way to change the file leaves all but one part of its stamp as it was.
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> change;
+        std::vector<Stretch> after; // what the next play gives
+    };
+    const Case cases[] {
+        {"written again in place, of the same size",
+            [&](const std::filesystem::path& file) { Write(file, Wave(kPlain, {{kBonus, 100}})); }, {{kBonus, Frames(100)}}},
+        {"another file renamed into its place, of the same size and time",
+            [&](const std::filesystem::path& file) {
+                const std::filesystem::path other = sounds() / "other.wav";
+                Write(other, Wave(kPlain, {{kBonus, 100}}));
+                setMtime(other, mtime(file));
+                std::filesystem::rename(other, file);
+            },
+            {{kBonus, Frames(100)}}},
+        {"written in place at another length, its time put back",
+            [&](const std::filesystem::path& file) {
+                const timespec before = mtime(file);
+                Write(file, Wave(kPlain, {{kBonus, 150}}));
+                setMtime(file, before);
+            },
+            {{kBonus, Frames(150)}}},
+        {"removed", [](const std::filesystem::path& file) { std::filesystem::remove(file); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        const std::filesystem::path file = sound("explode.wav");
+        player->play(file);
+        std::this_thread::sleep_for(300ms);
+        c.change(file);
+        player->play(file);
+        std::this_thread::sleep_for(300ms);
+        const std::vector<Stretch> runs = played();
+        std::vector<Stretch> expected {{kExplosion, Frames(100)}};
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        ASSERT_EQ(runs.size(), expected.size()) << Describe(runs);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].level, expected[i].level) << Describe(runs);
+            EXPECT_EQ(runs[i].frames, expected[i].frames) << Describe(runs);
+        }
+    }
+}
+
+TEST_F(SdlSoundTest, AnUnchangedFileIsNotReadAgainNorAfterTheDeviceClosed)
+{
+    player->play(sound("explode.wav"));
+    std::this_thread::sleep_for(300ms);
+    testing_support::FileWatch watch(sounds());
+    ASSERT_TRUE(watch.watching());
+    player->play(sound("explode.wav"));
+    std::this_thread::sleep_for(300ms);
+    player->silence();
+    ASSERT_TRUE(WaitForDevice(false, 5s));
+    player->play(sound("explode.wav"));
+    std::this_thread::sleep_for(300ms);
+    const std::vector<Stretch> runs = played();
+    ASSERT_EQ(runs.size(), 1U) << "heard from the device opened again: " << Describe(runs);
+    EXPECT_EQ(runs[0].frames, Frames(100)) << Describe(runs);
+    EXPECT_FALSE(watch.opened().count("explode.wav")) << "never opened again";
 }
 
 } // namespace

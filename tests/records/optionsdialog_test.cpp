@@ -447,6 +447,34 @@ TEST_F(OptionsDialogTest, OkStoresWhatTheControlsShow)
     EXPECT_EQ(again.lblLevel().text(), "Starting Level: 13");
 }
 
+TEST_F(OptionsDialogTest, OkThatTurnsSoundOffSilencesTheSoundsAtOnce)
+{
+    struct Case {
+        const char* what;
+        bool before;
+        bool ticked;
+        bool ok; // else Cancel
+        bool silenced;
+    };
+    const Case cases[] {
+        {"sound turned off", true, false, true, true},
+        {"sound left on", true, true, true, false},
+        {"sound turned on", false, true, true, false},
+        {"sound unticked, then Cancel", true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.SoundOn = c.before;
+        sound.silences = 0;
+        OptionsDialog& d = open();
+        d.chkSound().setChecked(c.ticked);
+        (c.ok ? d.cmdOk() : d.Command1()).click();
+        EXPECT_EQ(sound.silences, c.silenced ? 1 : 0);
+        EXPECT_EQ(state.SoundOn, c.ok ? c.ticked : c.before);
+        DestroyClosedWindows();
+    }
+}
+
 TEST_F(OptionsDialogTest, OkWithALevelTheBarCannotShowStoresTheBarsValue)
 {
     state.StartLevel = 25;

@@ -1,5 +1,7 @@
 #include "tests/support/fakes.h"
 
+#include "tests/support/wavefile.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -19,23 +21,8 @@ constexpr std::uint32_t kWavRate = 22050;
 // A mono 16-bit PCM WAV file of the samples.
 void WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>& samples)
 {
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::ofstream out(file, std::ios::binary);
-    auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    put32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(kWavRate);
-    put32(kWavRate * 2);
-    put16(2);
-    put16(16);
-    out.write("data", 4);
-    put32(dataBytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+    const std::string data(reinterpret_cast<const char*>(samples.data()), samples.size() * 2);
+    std::ofstream(file, std::ios::binary) << WaveFile({kWavePcm, 1, kWavRate, 2, 16}, data);
 }
 
 // Whether every user may pass through each folder from the root down to this one.

@@ -126,7 +126,9 @@ public:
 class FakeSound final : public platform::SoundPlayer {
 public:
     void play(const std::filesystem::path& wavFile) override { played.push_back(wavFile); }
+    void silence() override { ++silences; }
     std::vector<std::filesystem::path> played;
+    int silences = 0;
 };
 
 class FakeTimer final : public platform::Timer {
