@@ -253,6 +253,7 @@ void XServer::click(const QString& window, QPoint at) const
 Game::Game(const XServer& x, const std::filesystem::path& folder)
     : m_x(x)
     , m_folder(folder)
+    , m_home(std::make_unique<QTemporaryDir>())
 {
     const std::filesystem::path binary = folder / "morvella";
     std::filesystem::copy_file(MORVELLA_BINARY, binary, std::filesystem::copy_options::overwrite_existing);
@@ -271,10 +272,18 @@ Game::~Game()
 
 bool Game::start(const Launch& launch)
 {
+    if (!m_home->isValid())
+        return false;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", m_x.display());
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.remove("QT_LOGGING_RULES");
+    // A home and a runtime folder of its own: the runner's may be unwritable
+    // (nobody's home is /nonexistent) or lead to a real audio server.
+    environment.insert("HOME", m_home->path());
+    environment.insert("XDG_RUNTIME_DIR", m_home->path());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        environment.remove(name);
     environment.insert(m_extra);
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);

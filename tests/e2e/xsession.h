@@ -112,6 +112,7 @@ public:
 private:
     const XServer& m_x;
     std::filesystem::path m_folder;
+    std::unique_ptr<QTemporaryDir> m_home;
     QProcess m_process;
     QProcessEnvironment m_extra;
     QString m_output;
