@@ -68,8 +68,11 @@ public:
     Device() = default;
     ~Device()
     {
-        close();
         m_sounds.clear();
+        close();
+        // Freeing a chunk with no device open leaves an error note in this
+        // thread's storage of SDL, which SDL frees only when told to.
+        SDL_TLSCleanup();
     }
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -251,7 +254,9 @@ void SdlSoundPlayer::Work(const std::shared_ptr<Shared>& shared)
                 continue;
             }
         }
-        device.play(pending->file);
+        // An open that waited for the server may have outlasted the moment.
+        if (Clock::now() - pending->at < kStale)
+            device.play(pending->file);
         pending.reset();
         lastHeard = Clock::now();
     }
