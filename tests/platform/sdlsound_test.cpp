@@ -186,6 +186,21 @@ protected:
         return runs;
     }
 
+    // Opens the device with a sound of silence and waits until it runs, so
+    // that what follows finds the worker and the device ready however busy
+    // the machine is: each sound then starts a moment after its play.
+    void openDevice()
+    {
+        Write(sound("quiet.wav"), Wave(kPlain, {{0, 50}}));
+        player->play(sound("quiet.wav"));
+        ASSERT_TRUE(WaitForDevice(true, 10s));
+        std::error_code error;
+        for (const auto until = Clock::now() + 10s;
+             std::filesystem::file_size(output(), error) < 4U * Frames(100) && Clock::now() < until;)
+            std::this_thread::sleep_for(10ms);
+        ASSERT_GE(std::filesystem::file_size(output(), error), 4U * Frames(100)) << "the device writes";
+    }
+
     // Once the device has closed: a sound opens it afresh and is heard whole.
     void expectTheNextSoundOpensTheDevice()
     {
@@ -212,6 +227,7 @@ protected:
 
 TEST_F(SdlSoundTest, EachSoundPlaysToItsEndAlone)
 {
+    openDevice();
     player->play(sound("explode.wav"));
     std::this_thread::sleep_for(300ms);
     player->play(sound("fire.wav"));
@@ -239,6 +255,7 @@ TEST_F(SdlSoundTest, ANewerSoundStopsTheOneStillPlaying)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
+        openDevice();
         player->play(sound("fire.wav"));
         std::this_thread::sleep_for(100ms);
         player->play(sound(c.second));
@@ -256,6 +273,7 @@ TEST_F(SdlSoundTest, ANewerSoundStopsTheOneStillPlaying)
 
 TEST_F(SdlSoundTest, OfSoundsStartedTogetherTheLastIsHeardWhole)
 {
+    openDevice();
     // The bomb bonus: its own sound, then an explosion for each enemy slot.
     player->play(sound("intro.wav"));
     for (int slot = 0; slot < 5; ++slot)
@@ -284,6 +302,7 @@ TEST_F(SdlSoundTest, EveryKindOfWaveFilePlays)
     for (const Format& format : formats) {
         SCOPED_TRACE(format.name);
         restart();
+        openDevice();
         Write(sound("explode.wav"), Wave(format, {{kExplosion, 100}}));
         player->play(sound("explode.wav"));
         std::this_thread::sleep_for(300ms);
@@ -328,6 +347,7 @@ TEST_F(SdlSoundTest, ABadFileIsSilenceForThatSoundAlone)
     for (const Case& c : all) {
         SCOPED_TRACE(c.what);
         restart();
+        openDevice();
         const std::filesystem::path bad = sound("explode.wav");
         std::filesystem::remove(bad);
         c.make(bad);
@@ -363,6 +383,7 @@ TEST_F(SdlSoundTest, ABadFileIsSilenceForThatSoundAlone)
 
 TEST_F(SdlSoundTest, AFilePutInPlaceLaterIsPlayed)
 {
+    openDevice();
     const std::filesystem::path later = sound("later.wav");
     player->play(later);
     std::this_thread::sleep_for(200ms);
@@ -464,6 +485,7 @@ TEST_F(SdlSoundTest, ADeviceThatHasPlayedNothingForThreeSecondsCloses)
 
 TEST_F(SdlSoundTest, WhileSoundsFollowEachOtherTheDeviceStaysOpen)
 {
+    openDevice();
     player->play(sound("explode.wav"));
     ASSERT_TRUE(WaitForDevice(true, 5s));
     const std::set<std::string> device = AudioThreads();
@@ -524,6 +546,7 @@ TEST_F(SdlSoundTest, ASoundTooBigOnceDecodedIsSilence)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
+        openDevice();
         ASSERT_LE(c.file.size(), platform::SdlSoundPlayer::kLargestFile) << "no file too big to be read";
         Write(sound("explode.wav"), c.file);
         player->play(sound("explode.wav"));
@@ -585,6 +608,7 @@ TEST_F(SdlSoundTest, AChangedFileIsHeardAnew)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
+        openDevice();
         const std::filesystem::path file = sound("explode.wav");
         player->play(file);
         std::this_thread::sleep_for(300ms);
@@ -604,6 +628,7 @@ TEST_F(SdlSoundTest, AChangedFileIsHeardAnew)
 
 TEST_F(SdlSoundTest, AnUnchangedFileIsNotReadAgainNorAfterTheDeviceClosed)
 {
+    openDevice();
     player->play(sound("explode.wav"));
     std::this_thread::sleep_for(300ms);
     testing_support::FileWatch watch(sounds());
