@@ -12,12 +12,6 @@ namespace platform {
 
 namespace {
 
-// One reading of the keymap serves one tick's polls, a key each. A key polled
-// again means the next tick, however soon after a late one it comes, and takes
-// a fresh reading; so does a poll more than this long after the reading, or
-// after the timer has been switched (the cheat prompt's switch included).
-constexpr qint64 kKeymapLifeMs = 5;
-
 // The keypad's arrows and its Page Up come with Qt::KeypadModifier while
 // NumLock is off; they are the same game keys.
 std::optional<Key> gameKey(int qtKey)
@@ -64,6 +58,7 @@ KeyboardMonitor::KeyboardMonitor(xcb_connection_t* x)
 KeyboardMonitor::KeyboardMonitor(std::unique_ptr<Keymap> keymap)
     : m_keymap(std::move(keymap))
 {
+    m_keymapAnswered.fill(true);
     QCoreApplication::instance()->installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -77,12 +72,13 @@ bool KeyboardMonitor::pressed(Key key)
     const std::size_t i = KeyIndex(key);
     bool down = m_down[i];
     if (m_keymap) {
-        if (m_keymapPolled[i] || !m_keymapTaken.isValid() || m_keymapTaken.hasExpired(kKeymapLifeMs)) {
+        // One reading serves one tick's polls, a key each. A key polled again
+        // means the next tick, however soon it comes, and a fresh reading.
+        if (m_keymapAnswered[i]) {
             m_keymapDown = m_keymap->down();
-            m_keymapPolled.fill(false);
-            m_keymapTaken.start();
+            m_keymapAnswered.fill(false);
         }
-        m_keymapPolled[i] = true;
+        m_keymapAnswered[i] = true;
         down = m_keymapDown[i];
     }
     m_seenDown[i] = m_seenDown[i] || down;
@@ -93,8 +89,9 @@ void KeyboardMonitor::setLatching(bool on)
 {
     m_latching = on;
     m_latched.fill(false);
-    // The next poll reads the keymap afresh, not one taken before the switch.
-    m_keymapTaken.invalidate();
+    // The next poll reads the keymap afresh, not one taken before the switch
+    // (the cheat prompt's included).
+    m_keymapAnswered.fill(true);
 }
 
 void KeyboardMonitor::releaseAll()
@@ -142,7 +139,7 @@ bool KeyboardMonitor::nativeEventFilter(const QByteArray& eventType, void* messa
     if (!m_keymap || eventType != "xcb_generic_event_t")
         return false;
     if (m_keymap->follow(message))
-        m_keymapTaken.invalidate();
+        m_keymapAnswered.fill(true);
     return false;
 }
 

@@ -12,7 +12,6 @@
 #include "platform/keystate.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QElapsedTimer>
 #include <QObject>
 
 #include <array>
@@ -60,8 +59,8 @@ private:
     bool m_latching = false;
     std::unique_ptr<Keymap> m_keymap;
     std::array<bool, kKeyCount> m_keymapDown {};
-    std::array<bool, kKeyCount> m_keymapPolled {}; // keys answered from this reading
-    QElapsedTimer m_keymapTaken;
+    // Keys answered from that reading; all of them when none is to serve.
+    std::array<bool, kKeyCount> m_keymapAnswered {};
     // A key that a poll has found down since its last release event. The
     // server sends the press event before the keymap's reply, but the toolkit
     // may hand it to us only after the tick: that press has acted already, so

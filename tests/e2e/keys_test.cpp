@@ -27,7 +27,6 @@
 #include <cstdlib>
 #include <span>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -358,6 +357,32 @@ protected:
         return -1;
     }
 
+    // Holds a key until the ship's left edge reaches limit, however slowly a
+    // busy machine runs the game, and gives where the ship got to. Without
+    // auto-repeat a key that only our own events see makes one press, one
+    // step, however long it is held: only the keymap takes the ship that far.
+    // The key goes to the main window, or else to whichever has the keyboard.
+    int holdUntil(const QString& main, const char* key, int limit, bool intoMain = true) const
+    {
+        x.run("xset", {"r", "off"});
+        if (intoMain)
+            x.keyDown(main, key);
+        else
+            x.run("xdotool", {"keydown", key});
+        int reached = -1;
+        QElapsedTimer held;
+        held.start();
+        do {
+            Pause(300ms);
+            reached = shipXOnScreen(main, std::string("held-") + key);
+        } while (reached != limit && held.elapsed() < 15000);
+        if (intoMain)
+            x.keyUp(main, key);
+        else
+            x.run("xdotool", {"keyup", key});
+        return reached;
+    }
+
     const assets::GamePictures pictures = assets::DrawGamePictures();
 };
 
@@ -401,12 +426,8 @@ TEST_F(Keys, AnArrowHeldInAnotherProgramsWindowMovesTheShipToItsLimit)
     // XTEST presses the key on the server, whose events go to the focused
     // window, not to the game.
     for (const auto& [keysym, limit] : {std::pair {"Left", 6}, {"Right", 346}}) {
-        ASSERT_TRUE(x.run("xdotool", {"keydown", keysym}));
-        Pause(2000ms);
-        const int reached = shipXOnScreen(main, std::string("held-elsewhere-") + keysym);
-        ASSERT_TRUE(x.run("xdotool", {"keyup", keysym}));
         // Right reaches its limit only if Left did not stick.
-        EXPECT_EQ(reached, limit) << keysym;
+        EXPECT_EQ(holdUntil(main, keysym, limit, false), limit) << keysym;
     }
     quit(main);
 }
@@ -416,13 +437,8 @@ TEST_F(Keys, TheKeypadSteersAndOpensTheCheatPrompt)
     const QString main = playExecutioner();
     ASSERT_FALSE(main.isEmpty());
     ASSERT_EQ(shipXOnScreen(main, "keypad-start"), 176) << "the start position";
-    for (const auto& [keysym, limit, time] : {std::tuple {"KP_Left", 6, 1500ms}, {"KP_Right", 346, 2000ms}}) {
-        x.keyDown(main, keysym);
-        Pause(time);
-        const int reached = shipXOnScreen(main, std::string("keypad-") + keysym);
-        x.keyUp(main, keysym);
-        EXPECT_EQ(reached, limit) << keysym << " held";
-    }
+    for (const auto& [keysym, limit] : {std::pair {"KP_Left", 6}, {"KP_Right", 346}})
+        EXPECT_EQ(holdUntil(main, keysym, limit), limit) << keysym << " held";
     x.key(main, "KP_Prior");
     const auto cheat = x.waitForWindow("Cheater!!!", 2s);
     ASSERT_TRUE(cheat) << "the keypad's Page Up opens the cheat prompt";
@@ -439,15 +455,23 @@ TEST_F(Keys, SpaceFollowsANewKeyboardMapping)
     ASSERT_GE(top, 0);
     ASSERT_TRUE(x.run("xmodmap", {"-e", "keycode 65 = a A", "-e", "keycode 38 = space"}))
         << "xmodmap (x11-xserver-utils) remaps the keyboard";
+    // Without auto-repeat a key that only our own events see fires once,
+    // however long it is held.
+    ASSERT_TRUE(x.run("xset", {"r", "off"}));
     Pause(300ms);
-    // xdotool presses space at its new keycode.
+    // xdotool presses space at its new keycode. A firing every six ticks
+    // empties half the magazine in 1.2 s; it is held until then, however
+    // slowly a busy machine runs the game.
     x.keyDown(main, "space");
-    Pause(1200ms);
-    const QImage held = x.screenshot(main);
+    QImage held;
+    QElapsedTimer holding;
+    holding.start();
+    do {
+        Pause(300ms);
+        held = x.screenshot(main);
+    } while (shotIcons(held, top) > 11 && holding.elapsed() < 15000);
     x.keyUp(main, "space");
     SaveScreenshot(held, "space-remapped");
-    // A firing every six ticks: about ten in 1.2 s, one only if the held key
-    // were not seen.
     EXPECT_LE(shotIcons(held, top), 11) << "Space held fires all the while";
     quit(main);
 }
@@ -461,11 +485,7 @@ TEST_F(Keys, TheArrowsFollowANewKeyboard)
     ASSERT_TRUE(x.run("setxkbmap", {"-keycodes", "xfree86", "-layout", "us"}))
         << "setxkbmap (x11-xkb-utils) loads the old XFree86 keycodes, Left at 100 in place of 113";
     Pause(300ms);
-    x.keyDown(main, "Left");
-    Pause(2000ms);
-    const int reached = shipXOnScreen(main, "new-keyboard-left");
-    x.keyUp(main, "Left");
-    EXPECT_EQ(reached, 6) << "Left held at its new keycode";
+    EXPECT_EQ(holdUntil(main, "Left", 6), 6) << "Left held at its new keycode";
     quit(main);
 }
 
@@ -486,11 +506,12 @@ TEST_F(Keys, EachArrowTapMovesTheShipOneStep)
     int at = shipXOnScreen(main, "taps-start", kShip);
     ASSERT_EQ(at, 185) << "the start position";
 
-    // Keycodes of the server's default keymap. A tick comes every 20 ms, so
-    // about one tap in ten is down at one.
+    // Keycodes of the server's default keymap. A hold of 1 ms is shorter than
+    // a tick's own work, so no two ticks find a tap down; one tap in twenty or
+    // so is down when a tick polls.
     constexpr std::uint8_t kLeft = 113;
     constexpr std::uint8_t kRight = 114;
-    constexpr auto kHold = 2ms;
+    constexpr auto kHold = 1ms;
     x.focus(main);
     constexpr int kTaps = 80;
     std::vector<std::string> wrong;
@@ -505,6 +526,12 @@ TEST_F(Keys, EachArrowTapMovesTheShipOneStep)
             now = shipXOnScreen(main, "taps-now", kShip);
         }
         ASSERT_GE(now, 0) << "the ship is found after tap " << tap;
+        // A step too many stays on the screen; a screenshot taken while the
+        // window was being redrawn does not.
+        if (now - at != (left ? -kStep : kStep)) {
+            Pause(300ms);
+            now = shipXOnScreen(main, "taps-again", kShip);
+        }
         if (now - at != (left ? -kStep : kStep))
             wrong.push_back(std::to_string(tap) + (left ? " Left: " : " Right: ") + std::to_string(now - at));
         at = now;
@@ -523,27 +550,10 @@ TEST_F(Keys, AnArrowOnTwoKeysSteersFromEither)
     ASSERT_FALSE(main.isEmpty());
     ASSERT_TRUE(x.run("xmodmap", {"-e", "keycode 38 = Left"}))
         << "xmodmap (x11-xserver-utils) puts Left on keycode 38 too, beside 113";
-    // Without auto-repeat a key that the keymap misses makes one press
-    // event, one step, however long it is held.
-    ASSERT_TRUE(x.run("xset", {"r", "off"}));
     Pause(300ms);
-    // Held until the ship reaches the limit, however slowly the machine
-    // runs; a key that does not steer never gets it there.
-    auto holdUntil = [&](const char* key, int limit) {
-        x.keyDown(main, key);
-        int reached = -1;
-        QElapsedTimer held;
-        held.start();
-        do {
-            Pause(300ms);
-            reached = shipXOnScreen(main, std::string("two-keys-") + key);
-        } while (reached != limit && held.elapsed() < 5000);
-        x.keyUp(main, key);
-        return reached;
-    };
-    EXPECT_EQ(holdUntil("38", 6), 6) << "keycode 38 held";
-    ASSERT_EQ(holdUntil("Right", 346), 346);
-    EXPECT_EQ(holdUntil("113", 6), 6) << "keycode 113 held";
+    EXPECT_EQ(holdUntil(main, "38", 6), 6) << "keycode 38 held";
+    ASSERT_EQ(holdUntil(main, "Right", 346), 346);
+    EXPECT_EQ(holdUntil(main, "113", 6), 6) << "keycode 113 held";
     quit(main);
 }
 

@@ -193,19 +193,47 @@ TEST_F(KeyboardTest, TheKeypadsKeysCountLikeTheMainOnes)
     EXPECT_FALSE(keys.pressed(Key::Left)) << "with NumLock on it is a digit";
 }
 
-// The server's keymap as the test sets it.
+// The server's keymap as the test sets it; counts the round trips.
 class FakeKeymap final : public platform::Keymap {
 public:
-    explicit FakeKeymap(const std::array<bool, platform::kKeyCount>& down)
+    FakeKeymap(const std::array<bool, platform::kKeyCount>& down, int& readings)
         : m_down(down)
+        , m_readings(readings)
     {
     }
-    std::array<bool, platform::kKeyCount> down() const override { return m_down; }
+    std::array<bool, platform::kKeyCount> down() const override
+    {
+        ++m_readings;
+        return m_down;
+    }
     bool follow(const void*) override { return false; }
 
 private:
     const std::array<bool, platform::kKeyCount>& m_down;
+    int& m_readings;
 };
+
+// A tick polls each key once, and all six share one round trip to the server.
+TEST(KeyboardBesideTheServersKeymap, OneReadingServesOneTick)
+{
+    std::array<bool, platform::kKeyCount> server {};
+    int readings = 0;
+    platform::KeyboardMonitor keys(std::make_unique<FakeKeymap>(server, readings));
+    keys.setLatching(true);
+    auto tick = [&] {
+        for (const auto& [qtKey, key] : kGameKeys)
+            keys.pressed(key);
+    };
+    tick();
+    EXPECT_EQ(readings, 1);
+    tick();
+    EXPECT_EQ(readings, 2) << "the next tick asks again";
+    keys.pressed(Key::Left);
+    keys.setLatching(false); // the cheat prompt, between Page Up and Space
+    keys.setLatching(true);
+    keys.pressed(Key::Space);
+    EXPECT_EQ(readings, 4) << "a poll after the timer has been switched asks again";
+}
 
 // What happens to a key, in the order of a case: at the server, in the events
 // that the toolkit hands us, at the polls of the ticks.
@@ -242,7 +270,8 @@ using enum Step;
 TEST_P(Orderings, EachPressActsOnceOrAsLongAsItIsHeld)
 {
     std::array<bool, platform::kKeyCount> server {};
-    platform::KeyboardMonitor keys(std::make_unique<FakeKeymap>(server));
+    int readings = 0;
+    platform::KeyboardMonitor keys(std::make_unique<FakeKeymap>(server, readings));
     keys.setLatching(true);
     QWidget window;
     int step = 0;
