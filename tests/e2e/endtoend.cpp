@@ -76,6 +76,9 @@ std::optional<QString> EndToEnd::mainWindow(std::chrono::milliseconds timeout) c
 
 int EndToEnd::clientTop(const QImage& main) const
 {
+    // A failed screenshot is empty: no border to find.
+    if (main.width() <= 8 + 200 || main.height() <= 60)
+        return -1;
     for (int y = 0; y < 60; ++y) {
         if (main.pixelColor(8 + 200, y) == QColor(0x80, 0x80, 0x80) && main.pixelColor(8 + 200, y + 1) == QColor(0x40, 0x40, 0x40))
             return y - 7;

@@ -33,6 +33,11 @@ PulseServer::PulseServer()
     for (const char* name : {"run", "state", "home", "config"})
         std::filesystem::create_directory(root / name);
     std::ofstream(root / "client.conf") << "autospawn = no\n";
+    // One rate for the sink and its monitor. Otherwise, when a stream comes
+    // to the sink while it is suspended, the server may switch the monitor
+    // alone to its alternate rate (48000 Hz), and what is recorded of the
+    // sink then runs fast, every tone shifted up.
+    std::ofstream(root / "daemon.conf") << "default-sample-rate = 44100\nalternate-sample-rate = 44100\n";
     start();
 }
 
@@ -53,14 +58,19 @@ void PulseServer::start()
     environment.insert("PULSE_RUNTIME_PATH", Path(root / "run"));
     environment.insert("PULSE_STATE_PATH", Path(root / "state"));
     environment.insert("PULSE_CLIENTCONFIG", Path(root / "client.conf"));
+    environment.insert("PULSE_CONFIG", Path(root / "daemon.conf"));
     m_daemon.setProcessEnvironment(environment);
     m_daemon.setProcessChannelMode(QProcess::MergedChannels);
     // A null sink renders ahead of time and takes back what a new stream
     // replaces; without rewinds its monitor carries exactly what it played,
     // in order. -n loads no default script: nothing but these two modules.
+    // The daemon takes the priority of a desktop's audio server where it may
+    // (as root): a null sink that renders late on a busy machine plays the
+    // game's stream dry, and leaves silences in the middle of its sounds
+    // that a sound card's buffer would have covered.
     m_daemon.start("pulseaudio",
         {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes", "--use-pid-file=no",
-            "--realtime=no", "--high-priority=no", "--no-cpu-limit=yes", "--log-target=stderr", "--log-level=error",
+            "--realtime=yes", "--high-priority=yes", "--no-cpu-limit=yes", "--log-target=stderr", "--log-level=error",
             "-L", QString("module-null-sink sink_name=%1 rate=44100 channels=1 norewinds=1").arg(kSink),
             "-L", QString("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(Path(root / "run" / "native"))});
     if (!m_daemon.waitForStarted(5000)) {

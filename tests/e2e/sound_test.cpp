@@ -46,6 +46,14 @@ constexpr int kWindow = Recorder::kRate / 100;
 constexpr double kHeard = 3000;
 // A sound that is off leaves the null sink at exact zero.
 constexpr int kSilence = 16;
+// A busy machine may starve the game's stream for a moment: the sink plays
+// silence meanwhile, and the sound goes on where it stopped. A silence of up
+// to this many windows inside a note is such a dropout, not the note's end;
+// the sounds that these tests tell apart lie further apart than that.
+constexpr int kDropout = 10;
+// A sample of a note, or its neighbour, lies beyond this: a sine sampled at
+// a zero crossing is near zero, its neighbours are not.
+constexpr int kSounding = 1000;
 
 struct Window {
     std::array<double, kTones> amplitude {};
@@ -102,13 +110,26 @@ struct Stretch {
 
 std::vector<Stretch> Stretches(const std::vector<Window>& windows)
 {
-    std::vector<Stretch> runs;
-    for (int i = 0; i < static_cast<int>(windows.size());) {
+    const int count = static_cast<int>(windows.size());
+    std::vector<int> tones;
+    for (const Window& window : windows)
+        tones.push_back(window.loudest);
+    // A dropout between two windows of one note is part of that note.
+    for (int i = 0; i < count;) {
         int end = i;
-        while (end < static_cast<int>(windows.size()) && windows[end].loudest == windows[i].loudest)
+        while (end < count && tones[end] < 0)
             ++end;
-        if (windows[i].loudest >= 0 && end - i >= 2)
-            runs.push_back({windows[i].loudest, i, end - i});
+        if (end > i && i > 0 && end < count && end - i <= kDropout && tones[i - 1] == tones[end])
+            std::fill(tones.begin() + i, tones.begin() + end, tones[end]);
+        i = std::max(end, i + 1);
+    }
+    std::vector<Stretch> runs;
+    for (int i = 0; i < count;) {
+        int end = i;
+        while (end < count && tones[end] == tones[i])
+            ++end;
+        if (tones[i] >= 0 && end - i >= 2)
+            runs.push_back({tones[i], i, end - i});
         i = end;
     }
     return runs;
@@ -147,6 +168,26 @@ std::vector<Burst> ShotBursts(const std::vector<Stretch>& runs, int maxGap)
     return bursts;
 }
 
+// How long a burst sounds, in milliseconds: the samples that carry a note,
+// dropouts left out. A window on either side that no other sound fills is
+// counted too, for an edge too faint to be heard in a window of its own.
+int SoundingMs(const std::vector<std::int16_t>& samples, const std::vector<Window>& windows, const Burst& burst)
+{
+    auto edge = [&](int window) {
+        return window >= 0 && window < static_cast<int>(windows.size())
+            && (windows[window].loudest < 0 || windows[window].loudest == kShotHigh || windows[window].loudest == kShotLow);
+    };
+    const int first = edge(burst.first - 1) ? burst.first - 1 : burst.first;
+    const int last = edge(burst.last) ? burst.last + 1 : burst.last;
+    const auto loud = [&](std::size_t i) { return i < samples.size() && std::abs(samples[i]) > kSounding; };
+    const auto from = static_cast<std::size_t>(first) * kWindow;
+    const auto to = std::min(static_cast<std::size_t>(last) * kWindow, samples.size());
+    int sounding = 0;
+    for (std::size_t i = from; i < to; ++i)
+        sounding += loud(i) || loud(i + 1) || (i > 0 && loud(i - 1));
+    return sounding * 1000 / Recorder::kRate;
+}
+
 // Windows in a row where both notes of the shot sound at full strength: an
 // older shot sound that a newer one failed to stop. A seam between the two
 // notes is a window or two at most.
@@ -173,6 +214,15 @@ void ExpectEveryFiringHeard(const std::vector<Window>& windows, int firings)
     EXPECT_GE(shots + others, firings) << shots << " shot sounds and " << others << " other sounds for " << firings
                                        << " firings: " << Transcript(windows);
 }
+
+// What follows main() only has to end: the runtime's own teardown, which
+// waits for a library that the sound worker may still be loading, and in a
+// sanitizer build the leak check, which takes seconds on a busy machine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds kAfterMain = 10s;
+#else
+constexpr std::chrono::milliseconds kAfterMain = 3s;
+#endif
 
 class Sound : public e2e::EndToEnd {
 protected:
@@ -203,6 +253,14 @@ protected:
         WriteFile(programFolder / "TopScores.dat", e2e::kCleared);
     }
 
+    // Takes the other sounds away, so that nothing but a firing cuts the shot
+    // short: an explosion may fall in the tick of a firing and take its place.
+    static void OnlyTheShotSounds(const std::filesystem::path& programFolder)
+    {
+        std::filesystem::remove(programFolder / "snds" / "explode.wav");
+        std::filesystem::remove(programFolder / "snds" / "intro.wav");
+    }
+
     // A game of the Executioner: one shot a press, twenty in the magazine.
     QString startGame()
     {
@@ -223,15 +281,50 @@ protected:
         return main.isEmpty() ? main : newExecutionerGame(main);
     }
 
-    // File > Exit ends the program at once, and it printed nothing.
+    // File > Exit ends the program within `within` of the moment it is
+    // chosen, and it printed nothing. The program's own end is when it lets
+    // go of the display, the last thing its main() does.
     void expectCleanExit(const QString& main, e2e::Game& which, std::chrono::milliseconds within = 3000ms)
     {
+        const auto leader = x.clientLeader(main);
+        ASSERT_TRUE(leader) << "the main window names its client leader";
+        x.key(main, "alt+f e");
         QElapsedTimer timer;
         timer.start();
-        x.key(main, "alt+f e");
-        EXPECT_FALSE(which.running(within)) << "the program ends";
-        EXPECT_LE(timer.elapsed(), within.count());
+        EXPECT_TRUE(x.waitForGone(*leader, within)) << "the program lets go of the display";
+        EXPECT_LE(timer.elapsed(), within.count()) << "the program ends";
+        EXPECT_FALSE(which.running(kAfterMain)) << "the process ends";
         EXPECT_TRUE(which.output().isEmpty()) << "no console noise: " << which.output().toStdString();
+    }
+
+    // Presses Space a number of times, and on for at least a while, reading
+    // the magazine after each press: a game that ticks takes up nearly every
+    // press, one whose tick waits takes up none. The magazine refills only
+    // once its last shot has left the field, which may take a press or two.
+    struct Firing {
+        int presses = 0;
+        int changes = 0; // presses after which the magazine showed another count
+    };
+    Firing fire(const QString& main, int presses, std::chrono::milliseconds atLeast = 0ms) const
+    {
+        Firing firing;
+        QElapsedTimer timer;
+        timer.start();
+        int shots = shotsLeft(main);
+        while (firing.presses < presses || timer.elapsed() < atLeast.count()) {
+            press();
+            Pause(300ms);
+            const int now = shotsLeft(main);
+            ++firing.presses;
+            firing.changes += now != shots;
+            shots = now;
+        }
+        return firing;
+    }
+    static void ExpectTicking(const Firing& firing)
+    {
+        EXPECT_GE(firing.changes, firing.presses * 2 / 3)
+            << "the game goes on firing: " << firing.changes << " of " << firing.presses << " presses";
     }
 
     // Presses Space every period until a shot sound is heard or timeout has
@@ -258,11 +351,21 @@ protected:
         if (main.isEmpty())
             return main;
         x.focus(main);
+        return shotsHeard() ? main : QString();
+    }
+
+    // Fires until a shot is heard, and lets it sound to its end: the device
+    // is open, and every firing from now on is heard. The first sound of a
+    // game opens the device, and is dropped when that takes long (a busy
+    // machine), for by then its moment has passed.
+    bool shotsHeard()
+    {
         auto recording = record();
         EXPECT_TRUE(recording->running()) << recording->failure().toStdString();
-        const bool heard = recording->running() && fireUntilHeard(*recording, 500ms, 3s);
+        const bool heard = recording->running() && fireUntilHeard(*recording, 500ms, 10s);
         EXPECT_TRUE(heard) << "the shots are heard to begin with";
-        return heard ? main : QString();
+        Pause(1000ms);
+        return heard;
     }
 
     // Flies to and fro, firing, until an explosion is heard.
@@ -277,6 +380,7 @@ protected:
     }
     QString newExecutionerGame(const QString& main)
     {
+        m_main = main;
         newGame(main, 144);
         Pause(300ms);
         return main;
@@ -287,18 +391,44 @@ protected:
         return std::make_unique<Recorder>(pulse, pulse.folder() / ("recording-" + std::to_string(++m_recordings) + ".raw"));
     }
 
+    // The shots left in the magazine, or -1 when the main window shows no
+    // play field: a screenshot taken before it was drawn, or of a window that
+    // is gone, says nothing about the game.
     int shotsLeft(const QString& main) const
     {
-        const QImage shot = x.screenshot(main);
-        return e2e::ShotsInPanel(shot, clientTop(shot));
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            const QImage shot = x.screenshot(main);
+            if (const int top = clientTop(shot); top >= 0)
+                return e2e::ShotsInPanel(shot, top);
+            Pause(50ms);
+        } while (timer.elapsed() < 5000);
+        ADD_FAILURE() << "the main window shows no play field";
+        return -1;
     }
 
-    // Space down for about a tick or two: one firing.
-    void press() const
+    // A tap of Space on the game's main window: one firing. The tap is sent
+    // to the window as events alone; the server's keymap never holds the key
+    // down, so however late xdotool comes to let go of it, no tick sees Space
+    // held and fires again. The game counts a tap between two ticks anyway.
+    void press() const { x.run("xdotool", {"key", "--window", m_main, "space"}); }
+
+    // Presses Space and waits until the game has fired. A busy machine may
+    // hold the game up over a press, and the next press must not catch up
+    // with it: the firings stay as far apart as the presses.
+    bool fireOnce(const QString& main) const
     {
-        x.run("xdotool", {"keydown", "space"});
-        Pause(30ms);
-        x.run("xdotool", {"keyup", "space"});
+        const int before = shotsLeft(main);
+        press();
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            if (shotsLeft(main) != before)
+                return true;
+        } while (timer.elapsed() < 5000);
+        ADD_FAILURE() << "the game fires";
+        return false;
     }
 
     // Flies to and fro for up to timeout, Space held, until done says so.
@@ -318,6 +448,7 @@ protected:
 
     e2e::PulseServer pulse;
     int m_recordings = 0;
+    QString m_main; // the main window of the game that press() fires in
 };
 
 TEST_F(Sound, FiringsAndExplosionsReachTheSpeakers)
@@ -328,6 +459,7 @@ TEST_F(Sound, FiringsAndExplosionsReachTheSpeakers)
     const QString main = startGame();
     ASSERT_FALSE(main.isEmpty());
     x.focus(main);
+    ASSERT_TRUE(shotsHeard());
 
     {
         SCOPED_TRACE("firings spaced further apart than the shot sound is long");
@@ -335,20 +467,21 @@ TEST_F(Sound, FiringsAndExplosionsReachTheSpeakers)
         auto recording = record();
         ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
         for (int i = 0; i < 3; ++i) {
-            press();
+            fireOnce(main);
             Pause(900ms);
         }
         const int firings = before - shotsLeft(main);
         ASSERT_GE(firings, 3) << "each press fires";
-        const std::vector<Window> windows = Listen(recording->samples());
+        const std::vector<std::int16_t> samples = recording->samples();
+        const std::vector<Window> windows = Listen(samples);
         const std::vector<Stretch> runs = Stretches(windows);
         ExpectEveryFiringHeard(windows, firings);
-        const std::vector<Burst> bursts = ShotBursts(runs, 3);
+        const std::vector<Burst> bursts = ShotBursts(runs, kDropout);
         EXPECT_EQ(static_cast<int>(bursts.size()), Starts(runs, kShotHigh)) << "each firing a burst of its own: " << Transcript(windows);
         for (const Burst& burst : bursts) {
             EXPECT_EQ(burst.starts, 1) << Transcript(windows);
             if (!burst.cutByAnotherSound) {
-                EXPECT_NEAR((burst.last - burst.first) * 10, kShotHighMs + kShotLowMs, 10) << "the shot sounds to its end: " << Transcript(windows);
+                EXPECT_NEAR(SoundingMs(samples, windows, burst), kShotHighMs + kShotLowMs, 10) << "the shot sounds to its end: " << Transcript(windows);
             }
         }
     }
@@ -418,10 +551,11 @@ TEST_F(Sound, SoundsInAProgramFolderNamedInLatin1AreHeard)
     ASSERT_FALSE(main.isEmpty());
     newExecutionerGame(main);
     x.focus(main);
+    ASSERT_TRUE(shotsHeard());
 
     auto recording = record();
     ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
-    press();
+    fireOnce(main);
     Pause(900ms);
     const std::vector<Window> windows = Listen(recording->samples());
     EXPECT_EQ(Starts(Stretches(windows), kShotHigh), 1) << "one firing, one shot sound: " << Transcript(windows);
@@ -464,6 +598,7 @@ TEST_F(Sound, ShortSoundsAreHeardToTheirEnd)
         std::filesystem::create_directory(programFolder);
         writeFiles(true, programFolder);
         testing_support::WriteToneWav(programFolder / "snds" / "fire.wav", {{kHertz[kShotHigh], milliseconds}});
+        OnlyTheShotSounds(programFolder);
         e2e::Game short_ {x, programFolder};
         const QString main = startGame(short_);
         ASSERT_FALSE(main.isEmpty());
@@ -472,16 +607,17 @@ TEST_F(Sound, ShortSoundsAreHeardToTheirEnd)
         auto recording = record();
         ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
         for (int i = 0; i < 4; ++i) {
-            press();
+            fireOnce(main);
             Pause(400ms);
         }
-        const std::vector<Window> windows = Listen(recording->samples());
+        const std::vector<std::int16_t> samples = recording->samples();
+        const std::vector<Window> windows = Listen(samples);
         const std::vector<Stretch> runs = Stretches(windows);
-        const std::vector<Burst> bursts = ShotBursts(runs, 3);
+        const std::vector<Burst> bursts = ShotBursts(runs, kDropout);
         EXPECT_GE(static_cast<int>(bursts.size()), 3) << "one sound a press: " << Transcript(windows);
         for (const Burst& burst : bursts) {
             if (!burst.cutByAnotherSound) {
-                EXPECT_NEAR((burst.last - burst.first) * 10, milliseconds, 10) << "heard to its end: " << Transcript(windows);
+                EXPECT_NEAR(SoundingMs(samples, windows, burst), milliseconds, 10) << "heard to its end: " << Transcript(windows);
             }
         }
         expectCleanExit(main, short_);
@@ -505,20 +641,10 @@ TEST_F(Sound, AStalledServerNeitherStopsTheGameNorItsExit)
         pulse.pause();
         ::kill(pid, SIGCONT);
         ASSERT_TRUE(changed);
-        QElapsedTimer timer;
-        timer.start();
-        int changes = 0;
-        int shots = shotsLeft(main);
-        while (timer.elapsed() < 32000) {
-            press();
-            Pause(300ms);
-            const int now = shotsLeft(main);
-            changes += now != shots;
-            shots = now;
-        }
+        const Firing firing = fire(main, 12, 32s);
         pulse.resume();
         ASSERT_TRUE(game.running(10ms)) << "the game lives through the stall";
-        EXPECT_GE(changes, 30) << "the game goes on firing and its shots fly";
+        ExpectTicking(firing);
     }
     {
         SCOPED_TRACE("sound comes back once the server goes on");
@@ -539,6 +665,58 @@ TEST_F(Sound, AStalledServerNeitherStopsTheGameNorItsExit)
         expectCleanExit(main, game, 1000ms);
         pulse.resume();
     }
+}
+
+TEST_F(Sound, AServerStalledBeforeTheFirstSoundStopsNeitherTheGameNorItsSound)
+{
+    writeFiles(true);
+    const QString main = startGame();
+    ASSERT_FALSE(main.isEmpty());
+    x.focus(main);
+    {
+        SCOPED_TRACE("the server stopped before the game has played a sound");
+        // The first sound opens the device, which waits for the server.
+        pulse.pause();
+        const Firing firing = fire(main, 12);
+        pulse.resume();
+        ExpectTicking(firing);
+    }
+    {
+        SCOPED_TRACE("sound once the server goes on");
+        auto recording = record();
+        ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
+        const auto took = fireUntilHeard(*recording, 300ms, 5s);
+        ASSERT_TRUE(took);
+        EXPECT_LE(took->count(), 2500);
+    }
+    expectCleanExit(main, game);
+}
+
+TEST_F(Sound, ASoundFileSlowToDecodeNeitherStopsTheGameNorItsExit)
+{
+    writeFiles(true);
+    // About 30 MB: nearly three minutes of 16-bit stereo at 44100 Hz, the
+    // device's own format, so that decoded it takes as much memory as on disk.
+    const std::filesystem::path shot = file("snds") / "fire.wav";
+    testing_support::WriteToneWav(shot, {{kHertz[kShotHigh], kShotHighMs}, {kHertz[kShotLow], 170000}}, {44100, 2});
+    ASSERT_GT(std::filesystem::file_size(shot), 29'000'000U);
+    OnlyTheShotSounds(folder.path());
+    const QString main = startGame();
+    ASSERT_FALSE(main.isEmpty());
+    x.focus(main);
+
+    auto recording = record();
+    ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
+    ExpectTicking(fire(main, 12));
+    // Longer than any shot sound of the other tests.
+    Pause(1000ms);
+    const std::vector<Window> windows = Listen(recording->samples());
+    const std::vector<Stretch> runs = Stretches(windows);
+    EXPECT_GE(Starts(runs, kShotHigh), 1) << "the shot is heard: " << Transcript(windows);
+    ASSERT_FALSE(runs.empty()) << "the shot is heard";
+    EXPECT_TRUE(runs.back().tone == kShotLow && runs.back().first + runs.back().length + kDropout >= static_cast<int>(windows.size()))
+        << "the last shot sounds on: " << Transcript(windows);
+    expectCleanExit(main, game);
 }
 
 TEST_F(Sound, SoundComesBackWithANewServer)

@@ -196,6 +196,30 @@ bool XServer::waitForNoWindow(const QString& name, std::chrono::milliseconds tim
     return false;
 }
 
+std::optional<QString> XServer::clientLeader(const QString& window) const
+{
+    // "WM_CLIENT_LEADER(WINDOW): window id # 0x200008"
+    const auto property = run("xprop", {"-id", window, "WM_CLIENT_LEADER"});
+    if (!property)
+        return std::nullopt;
+    const auto match = QRegularExpression(R"(#\s*(0x[0-9a-fA-F]+))").match(*property);
+    return match.hasMatch() ? std::optional<QString>(match.captured(1)) : std::nullopt;
+}
+
+bool XServer::waitForGone(const QString& window, std::chrono::milliseconds timeout) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        // xwininfo fails on a window that is not there.
+        if (!run("xwininfo", {"-id", window}))
+            return true;
+        if (timer.elapsed() >= timeout.count())
+            return false;
+        Sleep(10ms);
+    }
+}
+
 QRect XServer::geometry(const QString& window) const
 {
     const auto info = run("xwininfo", {"-id", window});
@@ -246,7 +270,13 @@ void XServer::type(const QString& window, const QString& text) const
 void XServer::click(const QString& window, QPoint at) const
 {
     const QRect where = geometry(window);
-    run("xdotool", {"mousemove", "--sync", QString::number(where.x() + at.x()), QString::number(where.y() + at.y())});
+    const QString x = QString::number(where.x() + at.x());
+    const QString y = QString::number(where.y() + at.y());
+    // --sync waits for the pointer to move, which it never does when it is
+    // there already.
+    const auto location = run("xdotool", {"getmouselocation"});
+    if (!location || !location->startsWith(QString("x:%1 y:%2 ").arg(x, y)))
+        run("xdotool", {"mousemove", "--sync", x, y});
     run("xdotool", {"click", "1"});
 }
 

@@ -48,6 +48,13 @@ public:
     // Every visible top-level window with that title, oldest first.
     QStringList findWindows(const QString& name) const;
 
+    // The window that stands for the connection of the client that made
+    // window: the client leader its top-level windows name, which goes only
+    // when the connection closes.
+    std::optional<QString> clientLeader(const QString& window) const;
+    // Waits until the window with that id is gone.
+    bool waitForGone(const QString& window, std::chrono::milliseconds timeout) const;
+
     // Geometry of a window: its position on the screen and its size.
     QRect geometry(const QString& window) const;
 

@@ -16,13 +16,11 @@ namespace testing_support {
 
 namespace {
 
-constexpr std::uint32_t kWavRate = 22050;
-
-// A mono 16-bit PCM WAV file of the samples.
-void WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>& samples)
+// A 16-bit PCM WAV file of the samples, frame after frame.
+void WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>& samples, ToneFormat format = {})
 {
     const std::string data(reinterpret_cast<const char*>(samples.data()), samples.size() * 2);
-    std::ofstream(file, std::ios::binary) << WaveFile({kWavePcm, 1, kWavRate, 2, 16}, data);
+    std::ofstream(file, std::ios::binary) << WaveFile({kWavePcm, format.channels, format.rate, 2u * format.channels, 16}, data);
 }
 
 // Whether every user may pass through each folder from the root down to this one.
@@ -41,22 +39,25 @@ bool AnyoneMayEnter(const std::filesystem::path& folder)
 
 void WriteToneWav(const std::filesystem::path& file, int milliseconds)
 {
-    std::vector<std::int16_t> samples(kWavRate * static_cast<std::uint32_t>(milliseconds) / 1000);
+    const ToneFormat format;
+    std::vector<std::int16_t> samples(format.rate * static_cast<std::uint32_t>(milliseconds) / 1000);
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<std::int16_t>((i / 25) % 2 ? 8000 : -8000);
     WriteWav(file, samples);
 }
 
-void WriteToneWav(const std::filesystem::path& file, const std::vector<Note>& notes)
+void WriteToneWav(const std::filesystem::path& file, const std::vector<Note>& notes, ToneFormat format)
 {
     constexpr double amplitude = 12000;
     std::vector<std::int16_t> samples;
     for (const Note& note : notes) {
-        const std::uint32_t count = kWavRate * static_cast<std::uint32_t>(note.milliseconds) / 1000;
-        for (std::uint32_t i = 0; i < count; ++i)
-            samples.push_back(static_cast<std::int16_t>(amplitude * std::sin(2 * M_PI * note.hertz * i / kWavRate)));
+        const std::uint64_t count = std::uint64_t {format.rate} * static_cast<std::uint64_t>(note.milliseconds) / 1000;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const auto sample = static_cast<std::int16_t>(amplitude * std::sin(2 * M_PI * note.hertz * i / format.rate));
+            samples.insert(samples.end(), format.channels, sample);
+        }
     }
-    WriteWav(file, samples);
+    WriteWav(file, samples, format);
 }
 
 TempFolder::TempFolder(For who)

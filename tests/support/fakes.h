@@ -12,6 +12,7 @@
 
 #include <array>
 #include <deque>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -147,7 +148,13 @@ struct Note {
     int hertz;
     int milliseconds;
 };
-void WriteToneWav(const std::filesystem::path& file, const std::vector<Note>& notes);
+// 16-bit PCM at a rate and with channels of its own; each channel carries the
+// same notes.
+struct ToneFormat {
+    std::uint32_t rate = 22050;
+    std::uint16_t channels = 1;
+};
+void WriteToneWav(const std::filesystem::path& file, const std::vector<Note>& notes, ToneFormat format = {});
 
 // A fresh, empty folder that stands in for the program's folder; removed again
 // when the test ends. One that a test hands to another user lies where every
