@@ -72,7 +72,7 @@ TEST_F(EndToEnd, EveryWindowHasItsClientSize)
     x.key(*options, "Escape");
     EXPECT_TRUE(x.waitForNoWindow("Options")) << "Escape cancels the options";
 
-    x.key(main, "alt+f h");
+    x.menu(main, "alt+f h");
     const auto high = x.waitForWindow("High Scores");
     ASSERT_TRUE(high);
     EXPECT_EQ(x.geometry(*high).size(), QSize(449, 321));
@@ -80,7 +80,7 @@ TEST_F(EndToEnd, EveryWindowHasItsClientSize)
     x.key(*high, "Return");
     EXPECT_TRUE(x.waitForNoWindow("High Scores"));
 
-    x.key(main, "alt+f Right h");
+    x.menu(main, "alt+f Right h");
     const auto how = x.waitForWindow("How To Play");
     ASSERT_TRUE(how);
     EXPECT_EQ(x.geometry(*how).size(), QSize(317, 356));
@@ -88,9 +88,7 @@ TEST_F(EndToEnd, EveryWindowHasItsClientSize)
     x.key(*how, "Return");
     EXPECT_TRUE(x.waitForNoWindow("How To Play"));
 
-    x.key(main, "alt+f e");
-    EXPECT_FALSE(game.running(3000ms)) << "Exit ends the program";
-    EXPECT_TRUE(game.output().isEmpty()) << game.output().toStdString();
+    expectCleanExit(main);
 }
 
 TEST_F(EndToEnd, F3PausesAndResumes)
@@ -144,9 +142,7 @@ TEST_P(WithSound, APlayedGameShowsItsShotsAndStaysQuiet)
     EXPECT_NE(playField(main), before.copy(10, top + 9, 407, 488)) << "stars, enemies and shots move";
     SaveScreenshot(firing, soundFiles ? "sound-files" : "no-sound-files");
 
-    x.key(main, "alt+f e");
-    EXPECT_FALSE(game.running(3000ms));
-    EXPECT_TRUE(game.output().isEmpty()) << "no console noise: " << game.output().toStdString();
+    expectCleanExit(main);
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundFiles, WithSound, ::testing::Bool(),
@@ -174,12 +170,12 @@ TEST_F(EndToEnd, MenuShortcuts)
     const QString main = startToMainWindow(false);
     ASSERT_FALSE(main.isEmpty());
     // Alt+F opens the File menu, N chooses "&New Game".
-    x.key(main, "alt+f n");
+    x.menu(main, "alt+f n");
     auto ship = x.waitForWindow("Choose Your Ship");
     ASSERT_TRUE(ship);
     x.key(*ship, "alt+c");
     EXPECT_TRUE(x.waitForNoWindow("Choose Your Ship")) << "Alt+C is \"&Cancel\"";
-    x.key(main, "alt+f o");
+    x.menu(main, "alt+f o");
     const auto options = x.waitForWindow("Options");
     ASSERT_TRUE(options);
     x.key(*options, "alt+c");
@@ -246,9 +242,7 @@ TEST_P(PlayToTheEnd, GameOverEntersTheTable)
     // The focus is on "Clear Scores" now, where Enter would press that again.
     x.click(*high, {376 + 32, 288 + 12}); // "&Ok"
     EXPECT_TRUE(x.waitForNoWindow("High Scores"));
-    x.key(main, "alt+f e");
-    EXPECT_FALSE(game.running(3000ms));
-    EXPECT_TRUE(game.output().isEmpty()) << game.output().toStdString();
+    expectCleanExit(main);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryShip, PlayToTheEnd,

@@ -15,6 +15,18 @@ void Pause(std::chrono::milliseconds ms)
     QThread::msleep(static_cast<unsigned long>(ms.count()));
 }
 
+namespace {
+
+// What follows main() takes seconds more in a sanitizer build on a busy
+// machine: the leak check reads the whole heap.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds kAfterMain = std::chrono::seconds(10);
+#else
+constexpr std::chrono::milliseconds kAfterMain = std::chrono::seconds(3);
+#endif
+
+} // namespace
+
 void EndToEnd::SetUp()
 {
     if (!x.running())
@@ -72,6 +84,19 @@ std::optional<QString> EndToEnd::mainWindow(std::chrono::milliseconds timeout) c
         Pause(20ms);
     } while (timer.elapsed() < timeout.count());
     return std::nullopt;
+}
+
+void EndToEnd::expectCleanExit(const QString& main, Game& which, std::chrono::milliseconds within)
+{
+    const auto leader = x.clientLeader(main);
+    ASSERT_TRUE(leader) << "the main window names its client leader";
+    x.menu(main, "alt+f e");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(x.waitForGone(*leader, within)) << "the program lets go of the display";
+    EXPECT_LE(timer.elapsed(), within.count()) << "the program ends";
+    EXPECT_FALSE(which.running(kAfterMain)) << "the process ends";
+    EXPECT_TRUE(which.output().isEmpty()) << "no console noise: " << which.output().toStdString();
 }
 
 int EndToEnd::clientTop(const QImage& main) const

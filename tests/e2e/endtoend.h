@@ -60,6 +60,13 @@ protected:
     // prompt that follows, if one comes.
     std::optional<QString> playToTheNamePrompt(const QString& main);
 
+    // File > Exit ends the program within `within` of the moment it is
+    // chosen, and it printed nothing. The program's own end is when it lets
+    // go of the display, the last thing its main() does; what follows (the
+    // runtime's teardown, a sanitizer's leak check) has only to end.
+    void expectCleanExit(const QString& main, Game& which, std::chrono::milliseconds within = std::chrono::seconds(3));
+    void expectCleanExit(const QString& main) { expectCleanExit(main, game); }
+
     XServer x;
     testing_support::TempFolder folder;
     Game game {x, folder.path()};

@@ -53,7 +53,7 @@ void TickSoundAndOk(const e2e::XServer& x, const QString& main)
 std::optional<QString> ClearScores(
     const e2e::XServer& x, const QString& main, const std::function<std::optional<QString>()>& findBox)
 {
-    x.key(main, "alt+f h");
+    x.menu(main, "alt+f h");
     const auto high = x.waitForWindow("High Scores");
     if (!high)
         return std::nullopt;
@@ -119,9 +119,7 @@ TEST_F(EndToEnd, ClearScoresAsRootKeepsTheOwnersFileAndAnotherCopysSave)
     EXPECT_EQ(Names(folder.path()),
         (std::vector<std::string> {"TopScores.dat", "TopScores.dat.saving-AbCdEf", "morvella", "morvella.ini"}));
 
-    x.key(main, "alt+f e");
-    EXPECT_FALSE(game.running(3000ms));
-    EXPECT_TRUE(game.output().isEmpty()) << game.output().toStdString();
+    expectCleanExit(main);
 }
 
 TEST_F(EndToEnd, ClearScoresAsAnotherUserLeavesATableTheyMayNotWriteAndSaysSo)
@@ -165,9 +163,7 @@ TEST_F(EndToEnd, ClearScoresAsAnotherUserLeavesATableTheyMayNotWriteAndSaysSo)
     EXPECT_EQ(Names(programFolder.path()), (std::vector<std::string> {"TopScores.dat", "morvella", "morvella.ini"}))
         << "no temporary file is left";
 
-    x.key(main, "alt+f e");
-    EXPECT_FALSE(asNobody.running(3000ms));
-    EXPECT_TRUE(asNobody.output().isEmpty()) << asNobody.output().toStdString();
+    expectCleanExit(main, asNobody);
 }
 
 TEST_F(EndToEnd, AProgramFolderNamedInLatin1IsTheOneReadAndWritten)
@@ -194,9 +190,7 @@ TEST_F(EndToEnd, AProgramFolderNamedInLatin1IsTheOneReadAndWritten)
     EXPECT_TRUE(Names(elsewhere).empty()) << "nothing in the working folder";
     EXPECT_EQ(Names(latin1), (std::vector<std::string> {"TopScores.dat", "morvella", "morvella.ini"}));
 
-    x.key(main, "alt+f e");
-    EXPECT_FALSE(latin.running(3000ms));
-    EXPECT_TRUE(latin.output().isEmpty()) << latin.output().toStdString();
+    expectCleanExit(main, latin);
 }
 
 TEST_F(EndToEnd, AFileSizeLimitFailsTheSaveAndNotTheGame)
@@ -216,7 +210,7 @@ TEST_F(EndToEnd, AFileSizeLimitFailsTheSaveAndNotTheGame)
     EXPECT_EQ(ReadFile(file("morvella.ini")), kSettings);
 
     // Clearing the table says that it could not.
-    x.key(main, "alt+f h");
+    x.menu(main, "alt+f h");
     const auto high = x.waitForWindow("High Scores");
     ASSERT_TRUE(high);
     x.click(*high, {8 + 44, 288 + 12});
@@ -233,9 +227,7 @@ TEST_F(EndToEnd, AFileSizeLimitFailsTheSaveAndNotTheGame)
     EXPECT_EQ(Names(folder.path()), (std::vector<std::string> {"TopScores.dat", "morvella", "morvella.ini"}))
         << "no temporary file is left";
 
-    x.key(main, "alt+f e");
-    EXPECT_FALSE(game.running(3000ms));
-    EXPECT_TRUE(game.output().isEmpty()) << game.output().toStdString();
+    expectCleanExit(main);
 }
 
 // A top-scores file whose line 2 is the given one. Lines 1 and 3 to 9 hold
@@ -271,7 +263,7 @@ bool HasGreenText(const QImage& row)
 // the whole window is kept for review under the name given.
 std::vector<QImage> HighScoreRows(const e2e::XServer& x, const QString& main, const std::string& screenshot)
 {
-    x.key(main, "alt+f h");
+    x.menu(main, "alt+f h");
     const auto high = x.waitForWindow("High Scores");
     if (!high)
         return {};
@@ -313,8 +305,7 @@ TEST_F(EndToEnd, AnOverlongLineTwoCostsOnlyItsOwnNameInTheWindowAndInTheSave)
         const QString main = passSplash(*splash);
         ASSERT_FALSE(main.isEmpty());
         asWritten = HighScoreRows(x, main, "high-scores-short-line-2");
-        x.key(main, "alt+f e");
-        ASSERT_FALSE(reference.running(3000ms));
+        expectCleanExit(main, reference);
     }
     ASSERT_EQ(asWritten.size(), 10u);
     for (std::size_t row = 0; row < 10; ++row)
@@ -354,9 +345,7 @@ TEST_F(EndToEnd, AnOverlongLineTwoCostsOnlyItsOwnNameInTheWindowAndInTheSave)
                     .hasMatch())
         << saved.substr(std::min(lastLine, saved.size()));
 
-    x.key(main, "alt+f e");
-    EXPECT_FALSE(game.running(3000ms));
-    EXPECT_TRUE(game.output().isEmpty()) << game.output().toStdString();
+    expectCleanExit(main);
 }
 
 } // namespace

@@ -277,13 +277,6 @@ protected:
         return main;
     }
 
-    void quit(const QString& main)
-    {
-        x.key(main, "alt+f e");
-        EXPECT_FALSE(game.running(3000ms));
-        EXPECT_TRUE(game.output().isEmpty()) << "no console noise: " << game.output().toStdString();
-    }
-
     // The shot icons in the panel, one to a cell ten pixels wide and twelve
     // high, counted by the red of their cores.
     int shotIcons(const QImage& main, int top) const
@@ -405,7 +398,7 @@ TEST_F(Keys, EveryInstantSpaceTapFires)
     const QImage after = x.screenshot(main);
     SaveScreenshot(after, "instant-taps");
     EXPECT_EQ(shotIcons(after, top), 20 - kTaps) << "one shot a tap";
-    quit(main);
+    expectCleanExit(main);
 }
 
 TEST_F(Keys, AnArrowHeldInAnotherProgramsWindowMovesTheShipToItsLimit)
@@ -429,7 +422,7 @@ TEST_F(Keys, AnArrowHeldInAnotherProgramsWindowMovesTheShipToItsLimit)
         // Right reaches its limit only if Left did not stick.
         EXPECT_EQ(holdUntil(main, keysym, limit, false), limit) << keysym;
     }
-    quit(main);
+    expectCleanExit(main);
 }
 
 TEST_F(Keys, TheKeypadSteersAndOpensTheCheatPrompt)
@@ -444,7 +437,7 @@ TEST_F(Keys, TheKeypadSteersAndOpensTheCheatPrompt)
     ASSERT_TRUE(cheat) << "the keypad's Page Up opens the cheat prompt";
     x.key(*cheat, "Escape");
     EXPECT_TRUE(x.waitForNoWindow("Cheater!!!"));
-    quit(main);
+    expectCleanExit(main);
 }
 
 TEST_F(Keys, SpaceFollowsANewKeyboardMapping)
@@ -473,7 +466,7 @@ TEST_F(Keys, SpaceFollowsANewKeyboardMapping)
     x.keyUp(main, "space");
     SaveScreenshot(held, "space-remapped");
     EXPECT_LE(shotIcons(held, top), 11) << "Space held fires all the while";
-    quit(main);
+    expectCleanExit(main);
 }
 
 // A new keyboard through XKB, which is all the toolkit hears of it: other
@@ -486,7 +479,7 @@ TEST_F(Keys, TheArrowsFollowANewKeyboard)
         << "setxkbmap (x11-xkb-utils) loads the old XFree86 keycodes, Left at 100 in place of 113";
     Pause(300ms);
     EXPECT_EQ(holdUntil(main, "Left", 6), 6) << "Left held at its new keycode";
-    quit(main);
+    expectCleanExit(main);
 }
 
 // Quick taps of the arrows, as a player taps them: each moves the Speeder one
@@ -540,7 +533,7 @@ TEST_F(Keys, EachArrowTapMovesTheShipOneStep)
     EXPECT_EQ(shipXOnScreen(main, "taps-end", kShip), at) << "no step comes late";
     EXPECT_TRUE(wrong.empty()) << "taps that moved other than one step (tap, key, pixels): "
                                << testing::PrintToString(wrong);
-    quit(main);
+    expectCleanExit(main);
 }
 
 // Left on a second key, and on its own one still: either steers.
@@ -554,7 +547,7 @@ TEST_F(Keys, AnArrowOnTwoKeysSteersFromEither)
     EXPECT_EQ(holdUntil(main, "38", 6), 6) << "keycode 38 held";
     ASSERT_EQ(holdUntil(main, "Right", 346), 346);
     EXPECT_EQ(holdUntil(main, "113", 6), 6) << "keycode 113 held";
-    quit(main);
+    expectCleanExit(main);
 }
 
 // Keys pressed while no tick runs: in the ship dialog before the first game,
@@ -624,7 +617,7 @@ TEST_F(Keys, KeysPressedWhileNoTickRunsActNever)
     expectAsItStood("space-on-ok");
 
     x.key(main, "F3");
-    x.key(main, "alt+f Right h");
+    x.menu(main, "alt+f Right h");
     typeInto("How To Play", "Prior Return");
     x.key(main, "F3");
     expectAsItStood("how-to-play-while-paused");
@@ -632,7 +625,7 @@ TEST_F(Keys, KeysPressedWhileNoTickRunsActNever)
     x.key(main, "Prior");
     typeInto("Cheater!!!", "Prior space Left x Return");
     expectAsItStood("typed-into-the-cheat-prompt");
-    quit(main);
+    expectCleanExit(main);
 }
 
 // The road through a game over: keys at the name prompt and in High Scores
@@ -662,7 +655,7 @@ TEST_F(Keys, KeysAtTheNamePromptAndInHighScoresActNever)
     ASSERT_GE(top, 0);
     EXPECT_EQ(shotIcons(shot, top), 20) << "no shot";
     EXPECT_EQ(shipXOnScreen(main, "after-the-name-prompt"), 176) << "no step";
-    quit(main);
+    expectCleanExit(main);
 }
 
 } // namespace

@@ -92,26 +92,24 @@ TEST_F(WithWindowManager, CentredWindowsAreCentredWithTheirFrames)
 
     struct Window {
         const char* title;
-        const char* open;
+        std::function<void()> open;
         std::function<void(const QString&)> close;
     };
     const Window windows[] = {
-        {"High Scores", "alt+f h", [this](const QString& w) { x.click(w, {376 + 32, 288 + 12}); }},
-        {"Choose Your Ship", "ctrl+n", [this](const QString& w) { x.click(w, {347 + 31, 201 + 15}); }},
-        {"How To Play", "alt+f Right h", [this](const QString& w) { x.key(w, "Return"); }},
+        {"High Scores", [&] { x.menu(main, "alt+f h"); }, [this](const QString& w) { x.click(w, {376 + 32, 288 + 12}); }},
+        {"Choose Your Ship", [&] { x.key(main, "ctrl+n"); }, [this](const QString& w) { x.click(w, {347 + 31, 201 + 15}); }},
+        {"How To Play", [&] { x.menu(main, "alt+f Right h"); }, [this](const QString& w) { x.key(w, "Return"); }},
     };
     for (const Window& w : windows) {
         SCOPED_TRACE(w.title);
-        x.key(main, w.open);
+        w.open();
         const auto window = x.waitForWindow(w.title);
         ASSERT_TRUE(window);
         expectCentredWithFrame(*window, w.title);
         w.close(*window);
         EXPECT_TRUE(x.waitForNoWindow(w.title));
     }
-    x.key(main, "alt+f e");
-    EXPECT_FALSE(game.running(3000ms));
-    EXPECT_TRUE(game.output().isEmpty()) << game.output().toStdString();
+    expectCleanExit(main);
 }
 
 // Without a window manager nothing reports a frame: the client areas stand
@@ -140,7 +138,7 @@ TEST_F(EndToEnd, WithoutAWindowManagerTheClientAreasAreCentred)
     Pause(300ms);
     expectClientCentred(main, "the main window");
 
-    x.key(main, "alt+f h");
+    x.menu(main, "alt+f h");
     const auto high = x.waitForWindow("High Scores");
     ASSERT_TRUE(high);
     Pause(300ms);

@@ -215,15 +215,6 @@ void ExpectEveryFiringHeard(const std::vector<Window>& windows, int firings)
                                        << " firings: " << Transcript(windows);
 }
 
-// What follows main() only has to end: the runtime's own teardown, which
-// waits for a library that the sound worker may still be loading, and in a
-// sanitizer build the leak check, which takes seconds on a busy machine.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::chrono::milliseconds kAfterMain = 10s;
-#else
-constexpr std::chrono::milliseconds kAfterMain = 3s;
-#endif
-
 class Sound : public e2e::EndToEnd {
 protected:
     void SetUp() override
@@ -279,22 +270,6 @@ protected:
             return {};
         const QString main = passSplash(*splash);
         return main.isEmpty() ? main : newExecutionerGame(main);
-    }
-
-    // File > Exit ends the program within `within` of the moment it is
-    // chosen, and it printed nothing. The program's own end is when it lets
-    // go of the display, the last thing its main() does.
-    void expectCleanExit(const QString& main, e2e::Game& which, std::chrono::milliseconds within = 3000ms)
-    {
-        const auto leader = x.clientLeader(main);
-        ASSERT_TRUE(leader) << "the main window names its client leader";
-        x.key(main, "alt+f e");
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_TRUE(x.waitForGone(*leader, within)) << "the program lets go of the display";
-        EXPECT_LE(timer.elapsed(), within.count()) << "the program ends";
-        EXPECT_FALSE(which.running(kAfterMain)) << "the process ends";
-        EXPECT_TRUE(which.output().isEmpty()) << "no console noise: " << which.output().toStdString();
     }
 
     // Presses Space a number of times, and on for at least a while, reading

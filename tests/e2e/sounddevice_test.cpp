@@ -172,16 +172,6 @@ protected:
         x.focus(main);
     }
 
-    // File > Exit, the menu given time to open on a busy machine.
-    void expectCleanExit(const QString& main)
-    {
-        x.key(main, "alt+f");
-        Pause(500ms);
-        x.run("xdotool", {"key", "e"});
-        EXPECT_FALSE(game.running(5000ms)) << "the program ends";
-        EXPECT_TRUE(game.output().isEmpty()) << "no console noise: " << game.output().toStdString();
-    }
-
     e2e::PulseServer pulse;
     int m_recordings = 0;
 };

@@ -267,6 +267,25 @@ void XServer::type(const QString& window, const QString& text) const
     run("xdotool", {"type", "--delay", "40", text});
 }
 
+void XServer::menu(const QString& window, const QString& keys) const
+{
+    // A menu is a window of the program's own, above the others: one more
+    // visible window of its class.
+    const auto wmClass = run("xprop", {"-id", window, "WM_CLASS"});
+    const auto match = QRegularExpression(R"re(=\s*"([^"]*)")re").match(wmClass.value_or(QString()));
+    const auto windows = [&] {
+        return run("xdotool", {"search", "--onlyvisible", "--classname", "^" + QRegularExpression::escape(match.captured(1)) + "$"});
+    };
+    const auto before = windows();
+    QStringList rest = keys.split(' ');
+    key(window, rest.takeFirst());
+    QElapsedTimer timer;
+    timer.start();
+    while (match.hasMatch() && windows() == before && timer.elapsed() < 5000)
+        Sleep(20ms);
+    run("xdotool", QStringList {"key", "--delay", "40"} + rest);
+}
+
 void XServer::click(const QString& window, QPoint at) const
 {
     const QRect where = geometry(window);

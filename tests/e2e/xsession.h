@@ -76,6 +76,10 @@ public:
     void keyDown(const QString& window, const QString& key) const;
     void keyUp(const QString& window, const QString& key) const;
     void type(const QString& window, const QString& text) const;
+    // Opens a menu with the first of keys (alt+f), waits until it shows, then
+    // presses the rest: a key pressed before the menu is up may go to the
+    // window under it, and be lost.
+    void menu(const QString& window, const QString& keys) const;
     // Clicks at a point of a window's client area.
     void click(const QString& window, QPoint at) const;
 
