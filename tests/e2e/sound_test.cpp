@@ -222,12 +222,8 @@ protected:
         EndToEnd::SetUp();
         if (IsSkipped())
             return;
-        if (!pulse.running())
-            GTEST_SKIP() << "no PulseAudio server to listen to: " << pulse.failure().toStdString();
-        // A recorder that cannot start says so before anything is played.
-        auto probe = record();
-        if (!probe->running())
-            GTEST_SKIP() << "cannot record the PulseAudio sink: " << probe->failure().toStdString();
+        if (const std::optional<std::string> why = e2e::WhyNothingCanBeHeard(pulse))
+            GTEST_SKIP() << *why;
     }
 
     // The sound files and the settings of a game at the first level, in the
