@@ -255,19 +255,23 @@ TEST_F(SdlSoundTest, ANewerSoundStopsTheOneStillPlaying)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
+        // Long enough to be still playing at the second play, however late
+        // a busy machine wakes this thread for it.
+        constexpr int kLowMs = 1500;
+        Write(sound("fire.wav"), Wave(kPlain, {{kFireHigh, 20}, {kFireLow, kLowMs}}));
         openDevice();
         player->play(sound("fire.wav"));
         std::this_thread::sleep_for(100ms);
         player->play(sound(c.second));
-        std::this_thread::sleep_for(400ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLowMs + 200));
         const std::vector<Stretch> runs = played();
         ASSERT_EQ(runs.size(), 2 + c.levelsAfterTheCut.size()) << "nothing mixed: " << Describe(runs);
         EXPECT_EQ(runs[0].level, kFireHigh) << Describe(runs);
         EXPECT_EQ(runs[1].level, kFireLow) << Describe(runs);
-        EXPECT_LT(runs[1].frames, Frames(180)) << "cut short: " << Describe(runs);
+        EXPECT_LT(runs[1].frames, Frames(kLowMs)) << "cut short: " << Describe(runs);
         for (std::size_t i = 0; i < c.levelsAfterTheCut.size(); ++i)
             EXPECT_EQ(runs[2 + i].level, c.levelsAfterTheCut[i]) << Describe(runs);
-        EXPECT_EQ(runs.back().frames, c.levelsAfterTheCut.size() == 1 ? Frames(100) : Frames(180)) << "heard whole: " << Describe(runs);
+        EXPECT_EQ(runs.back().frames, c.levelsAfterTheCut.size() == 1 ? Frames(100) : Frames(kLowMs)) << "heard whole: " << Describe(runs);
     }
 }
 
