@@ -165,25 +165,45 @@ protected:
         player.reset();
         return playedSoFar();
     }
-    // The same while the player goes on.
-    std::vector<Stretch> playedSoFar() const
+    // The same while the player goes on, and how many frames of silence
+    // follow the last sound so far.
+    struct Heard {
+        std::vector<Stretch> runs;
+        std::size_t silentTail = 0;
+    };
+    Heard heardSoFar() const
     {
         std::ifstream in(output(), std::ios::binary);
         std::vector<std::int16_t> samples;
         std::int16_t frame[2];
         while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
             samples.push_back(frame[0]);
-        std::vector<Stretch> runs;
+        Heard heard;
         for (std::size_t i = 0; i < samples.size();) {
             const int level = LevelOf(samples[i]);
             std::size_t end = i;
             while (end < samples.size() && LevelOf(samples[end]) == level)
                 ++end;
             if (level != 0)
-                runs.push_back({level, static_cast<int>(end - i)});
+                heard.runs.push_back({level, static_cast<int>(end - i)});
+            heard.silentTail = level == 0 ? end - i : 0;
             i = end;
         }
-        return runs;
+        return heard;
+    }
+    std::vector<Stretch> playedSoFar() const { return heardSoFar().runs; }
+
+    // Waits until at least that many runs have been played, and, when asked,
+    // the output has gone quiet after them: a busy machine may take a while
+    // to wake the worker or the device.
+    bool waitForRuns(std::size_t count, bool quiet) const
+    {
+        for (const auto until = Clock::now() + 20s; Clock::now() < until; std::this_thread::sleep_for(10ms)) {
+            const Heard heard = heardSoFar();
+            if (heard.runs.size() >= count && (!quiet || heard.silentTail >= static_cast<std::size_t>(Frames(50))))
+                return true;
+        }
+        return false;
     }
 
     // Opens the device with a sound of silence and waits until it runs, so
@@ -206,7 +226,7 @@ protected:
     {
         player->play(sound("intro.wav"));
         EXPECT_TRUE(WaitForDevice(true, 5s)) << "the next sound opens the device again";
-        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(waitForRuns(1, true));
         const std::vector<Stretch> runs = played();
         ASSERT_EQ(runs.size(), 1U) << Describe(runs);
         EXPECT_EQ(runs[0].level, kBonus) << Describe(runs);
@@ -229,9 +249,9 @@ TEST_F(SdlSoundTest, EachSoundPlaysToItsEndAlone)
 {
     openDevice();
     player->play(sound("explode.wav"));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(waitForRuns(1, true));
     player->play(sound("fire.wav"));
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(waitForRuns(3, true));
     const std::vector<Stretch> runs = played();
     const std::vector<Stretch> expected {{kExplosion, Frames(100)}, {kFireHigh, Frames(20)}, {kFireLow, Frames(180)}};
     ASSERT_EQ(runs.size(), expected.size()) << Describe(runs);
@@ -255,19 +275,23 @@ TEST_F(SdlSoundTest, ANewerSoundStopsTheOneStillPlaying)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
+        // Long enough to be still playing at the second play, however late
+        // a busy machine wakes this thread for it.
+        constexpr int kLowMs = 1500;
+        Write(sound("fire.wav"), Wave(kPlain, {{kFireHigh, 20}, {kFireLow, kLowMs}}));
         openDevice();
         player->play(sound("fire.wav"));
-        std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(waitForRuns(2, false)) << "the first sound plays";
         player->play(sound(c.second));
-        std::this_thread::sleep_for(400ms);
+        ASSERT_TRUE(waitForRuns(2 + c.levelsAfterTheCut.size(), true));
         const std::vector<Stretch> runs = played();
         ASSERT_EQ(runs.size(), 2 + c.levelsAfterTheCut.size()) << "nothing mixed: " << Describe(runs);
         EXPECT_EQ(runs[0].level, kFireHigh) << Describe(runs);
         EXPECT_EQ(runs[1].level, kFireLow) << Describe(runs);
-        EXPECT_LT(runs[1].frames, Frames(180)) << "cut short: " << Describe(runs);
+        EXPECT_LT(runs[1].frames, Frames(kLowMs)) << "cut short: " << Describe(runs);
         for (std::size_t i = 0; i < c.levelsAfterTheCut.size(); ++i)
             EXPECT_EQ(runs[2 + i].level, c.levelsAfterTheCut[i]) << Describe(runs);
-        EXPECT_EQ(runs.back().frames, c.levelsAfterTheCut.size() == 1 ? Frames(100) : Frames(180)) << "heard whole: " << Describe(runs);
+        EXPECT_EQ(runs.back().frames, c.levelsAfterTheCut.size() == 1 ? Frames(100) : Frames(kLowMs)) << "heard whole: " << Describe(runs);
     }
 }
 
@@ -278,7 +302,7 @@ TEST_F(SdlSoundTest, OfSoundsStartedTogetherTheLastIsHeardWhole)
     player->play(sound("intro.wav"));
     for (int slot = 0; slot < 5; ++slot)
         player->play(sound("explode.wav"));
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(waitForRuns(1, true));
     const std::vector<Stretch> runs = played();
     ASSERT_FALSE(runs.empty());
     EXPECT_EQ(runs.back().level, kExplosion) << Describe(runs);
@@ -305,7 +329,7 @@ TEST_F(SdlSoundTest, EveryKindOfWaveFilePlays)
         openDevice();
         Write(sound("explode.wav"), Wave(format, {{kExplosion, 100}}));
         player->play(sound("explode.wav"));
-        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(waitForRuns(1, true));
         // Another rate is converted, which smooths the edges of the sound
         // by a few frames.
         int heard = 0;
@@ -356,13 +380,14 @@ TEST_F(SdlSoundTest, ABadFileIsSilenceForThatSoundAlone)
 
         // The bad sound while a good one plays, and just before one.
         player->play(sound("intro.wav"));
-        std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(waitForRuns(1, false)) << "the good sound plays";
         player->play(bad);
         std::this_thread::sleep_for(250ms);
         player->play(bad);
         std::this_thread::sleep_for(20ms);
         player->play(sound("intro.wav"));
         std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(waitForRuns(2, true));
         const auto before = Clock::now();
         const std::vector<Stretch> runs = played();
         EXPECT_LT(Clock::now() - before, 1s) << "the player ends at once";
@@ -389,7 +414,7 @@ TEST_F(SdlSoundTest, AFilePutInPlaceLaterIsPlayed)
     std::this_thread::sleep_for(200ms);
     Write(later, Wave(kPlain, {{kExplosion, 100}}));
     player->play(later);
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(waitForRuns(1, true));
     const std::vector<Stretch> runs = played();
     ASSERT_EQ(runs.size(), 1U) << Describe(runs);
     EXPECT_EQ(runs[0].frames, Frames(100));
@@ -496,7 +521,7 @@ TEST_F(SdlSoundTest, WhileSoundsFollowEachOtherTheDeviceStaysOpen)
         EXPECT_EQ(AudioThreads(), device) << "the same device, never closed";
         player->play(sound("explode.wav"));
     }
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(waitForRuns(kSounds, true));
     // A device opened again would have started its output afresh.
     const std::vector<Stretch> runs = played();
     ASSERT_EQ(runs.size(), static_cast<std::size_t>(kSounds)) << Describe(runs);
@@ -611,13 +636,14 @@ TEST_F(SdlSoundTest, AChangedFileIsHeardAnew)
         openDevice();
         const std::filesystem::path file = sound("explode.wav");
         player->play(file);
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(waitForRuns(1, true));
         c.change(file);
         player->play(file);
-        std::this_thread::sleep_for(300ms);
-        const std::vector<Stretch> runs = played();
         std::vector<Stretch> expected {{kExplosion, Frames(100)}};
         expected.insert(expected.end(), c.after.begin(), c.after.end());
+        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(waitForRuns(expected.size(), true));
+        const std::vector<Stretch> runs = played();
         ASSERT_EQ(runs.size(), expected.size()) << Describe(runs);
         for (std::size_t i = 0; i < runs.size(); ++i) {
             EXPECT_EQ(runs[i].level, expected[i].level) << Describe(runs);
@@ -630,15 +656,16 @@ TEST_F(SdlSoundTest, AnUnchangedFileIsNotReadAgainNorAfterTheDeviceClosed)
 {
     openDevice();
     player->play(sound("explode.wav"));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(waitForRuns(1, true));
     testing_support::FileWatch watch(sounds());
     ASSERT_TRUE(watch.watching());
     player->play(sound("explode.wav"));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(waitForRuns(2, true));
     player->silence();
     ASSERT_TRUE(WaitForDevice(false, 5s));
     player->play(sound("explode.wav"));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(WaitForDevice(true, 5s));
+    EXPECT_TRUE(waitForRuns(1, true));
     const std::vector<Stretch> runs = played();
     ASSERT_EQ(runs.size(), 1U) << "heard from the device opened again: " << Describe(runs);
     EXPECT_EQ(runs[0].frames, Frames(100)) << Describe(runs);
