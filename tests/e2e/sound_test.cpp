@@ -2,8 +2,7 @@
 // PulseAudio server of the test's own whose only output is a null sink, and
 // the test records that sink and listens for the tones of the sound files.
 
-#include "tests/e2e/endtoend.h"
-#include "tests/e2e/pulseserver.h"
+#include "tests/e2e/audible.h"
 #include "tests/support/filewatch.h"
 
 #include <QElapsedTimer>
@@ -215,17 +214,8 @@ void ExpectEveryFiringHeard(const std::vector<Window>& windows, int firings)
                                        << " firings: " << Transcript(windows);
 }
 
-class Sound : public e2e::EndToEnd {
+class Sound : public e2e::Audible {
 protected:
-    void SetUp() override
-    {
-        EndToEnd::SetUp();
-        if (IsSkipped())
-            return;
-        if (const std::optional<std::string> why = e2e::WhyNothingCanBeHeard(pulse))
-            GTEST_SKIP() << *why;
-    }
-
     // The sound files and the settings of a game at the first level, in the
     // program's folder.
     void writeFiles(bool soundOn) { writeFiles(soundOn, folder.path()); }
@@ -357,11 +347,6 @@ protected:
         return main;
     }
 
-    std::unique_ptr<Recorder> record()
-    {
-        return std::make_unique<Recorder>(pulse, pulse.folder() / ("recording-" + std::to_string(++m_recordings) + ".raw"));
-    }
-
     // The shots left in the magazine, or -1 when the main window shows no
     // play field: a screenshot taken before it was drawn, or of a window that
     // is gone, says nothing about the game.
@@ -378,12 +363,6 @@ protected:
         ADD_FAILURE() << "the main window shows no play field";
         return -1;
     }
-
-    // A tap of Space on the game's main window: one firing. The tap is sent
-    // to the window as events alone; the server's keymap never holds the key
-    // down, so however late xdotool comes to let go of it, no tick sees Space
-    // held and fires again. The game counts a tap between two ticks anyway.
-    void press() const { x.run("xdotool", {"key", "--window", m_main, "space"}); }
 
     // Presses Space and waits until the game has fired. A busy machine may
     // hold the game up over a press, and the next press must not catch up
@@ -416,10 +395,6 @@ protected:
         }
         x.keyUp(main, "space");
     }
-
-    e2e::PulseServer pulse;
-    int m_recordings = 0;
-    QString m_main; // the main window of the game that press() fires in
 };
 
 TEST_F(Sound, FiringsAndExplosionsReachTheSpeakers)

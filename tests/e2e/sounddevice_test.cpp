@@ -2,8 +2,7 @@
 // threads show it: open while sound can be heard, gone once sound is turned
 // off in Options and a few seconds into a pause, and back for the next shot.
 
-#include "tests/e2e/endtoend.h"
-#include "tests/e2e/pulseserver.h"
+#include "tests/e2e/audible.h"
 
 #include <QElapsedTimer>
 
@@ -44,17 +43,8 @@ std::set<std::string> SoundThreads(qint64 pid)
     return names;
 }
 
-class SoundDevice : public e2e::EndToEnd {
+class SoundDevice : public e2e::Audible {
 protected:
-    void SetUp() override
-    {
-        EndToEnd::SetUp();
-        if (IsSkipped())
-            return;
-        if (const std::optional<std::string> why = e2e::WhyNothingCanBeHeard(pulse))
-            GTEST_SKIP() << *why;
-    }
-
     // Sound on, and a shot of a single tone of that length; the game of
     // the Executioner under way, its window focused. The shot is the only
     // sound: an explosion would cut it short, and end what only the shot
@@ -70,23 +60,11 @@ protected:
         const QString main = startToMainWindow(false);
         if (main.isEmpty())
             return main;
+        m_main = main;
         newGame(main, 144);
         Pause(300ms);
         x.focus(main);
         return main;
-    }
-
-    std::unique_ptr<Recorder> record()
-    {
-        return std::make_unique<Recorder>(pulse, pulse.folder() / ("recording-" + std::to_string(++m_recordings) + ".raw"));
-    }
-
-    // Space down for a tick or two: one firing.
-    void fire() const
-    {
-        x.run("xdotool", {"keydown", "space"});
-        Pause(30ms);
-        x.run("xdotool", {"keyup", "space"});
     }
 
     // Whether the game holds the device as a client of the server, and
@@ -137,7 +115,7 @@ protected:
         QElapsedTimer timer;
         timer.start();
         do {
-            fire();
+            press();
             if (waitForSound(recording, 1000ms))
                 return true;
         } while (timer.elapsed() < timeout.count());
@@ -171,9 +149,6 @@ protected:
         ASSERT_TRUE(x.waitForNoWindow("Options"));
         x.focus(main);
     }
-
-    e2e::PulseServer pulse;
-    int m_recordings = 0;
 };
 
 TEST_F(SoundDevice, SoundTurnedOffInOptionsLetsTheDeviceGoAtOnce)
@@ -216,9 +191,9 @@ TEST_F(SoundDevice, APauseLetsTheDeviceGoAndTheFirstShotAfterItIsHeardWhole)
         ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
         ASSERT_TRUE(fireUntilHeard(*recording, 10s)) << "the shots are heard";
     }
-    fire();
+    press();
     Pause(300ms);
-    fire();
+    press();
     ASSERT_TRUE(waitForDevice(true, 5s)) << "a client of the server, with SDL's threads";
 
     x.key(main, "F3");
@@ -232,7 +207,7 @@ TEST_F(SoundDevice, APauseLetsTheDeviceGoAndTheFirstShotAfterItIsHeardWhole)
     x.key(main, "F3");
     auto recording = record();
     ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
-    fire();
+    press();
     ASSERT_TRUE(waitForSound(*recording, 5s)) << "the first shot after the pause is heard";
     // All of it, its start too: the device opened for it takes the whole
     // sound, though a busy machine may hold parts of it back.
