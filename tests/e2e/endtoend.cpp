@@ -1,5 +1,7 @@
 #include "tests/e2e/endtoend.h"
 
+#include "tests/support/eventually.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -74,16 +76,15 @@ QString EndToEnd::passSplash(const QString& splash)
 
 std::optional<QString> EndToEnd::mainWindow(std::chrono::milliseconds timeout) const
 {
-    QElapsedTimer timer;
-    timer.start();
-    do {
+    std::optional<QString> main;
+    testing_support::Eventually(timeout, 20ms, [&] {
         for (const QString& window : x.findWindows("Morvella")) {
             if (x.geometry(window).width() == 562)
-                return window;
+                main = window;
         }
-        Pause(20ms);
-    } while (timer.elapsed() < timeout.count());
-    return std::nullopt;
+        return main.has_value();
+    });
+    return main;
 }
 
 void EndToEnd::expectCleanExit(const QString& main, Game& which, std::chrono::milliseconds within)

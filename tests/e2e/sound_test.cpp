@@ -3,6 +3,7 @@
 // the test records that sink and listens for the tones of the sound files.
 
 #include "tests/e2e/audible.h"
+#include "tests/support/eventually.h"
 #include "tests/support/filewatch.h"
 
 #include <QElapsedTimer>
@@ -352,16 +353,16 @@ protected:
     // is gone, says nothing about the game.
     int shotsLeft(const QString& main) const
     {
-        QElapsedTimer timer;
-        timer.start();
-        do {
+        int shots = -1;
+        const bool drawn = testing_support::Eventually(5s, 50ms, [&] {
             const QImage shot = x.screenshot(main);
-            if (const int top = clientTop(shot); top >= 0)
-                return e2e::ShotsInPanel(shot, top);
-            Pause(50ms);
-        } while (timer.elapsed() < 5000);
-        ADD_FAILURE() << "the main window shows no play field";
-        return -1;
+            const int top = clientTop(shot);
+            shots = top >= 0 ? e2e::ShotsInPanel(shot, top) : -1;
+            return top >= 0;
+        });
+        if (!drawn)
+            ADD_FAILURE() << "the main window shows no play field";
+        return shots;
     }
 
     // Presses Space and waits until the game has fired. A busy machine may
@@ -371,14 +372,9 @@ protected:
     {
         const int before = shotsLeft(main);
         press();
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            if (shotsLeft(main) != before)
-                return true;
-        } while (timer.elapsed() < 5000);
-        ADD_FAILURE() << "the game fires";
-        return false;
+        const bool fired = testing_support::Eventually(5s, 0ms, [&] { return shotsLeft(main) != before; });
+        EXPECT_TRUE(fired) << "the game fires";
+        return fired;
     }
 
     // Flies to and fro for up to timeout, Space held, until done says so.

@@ -3,6 +3,7 @@
 // off in Options and a few seconds into a pause, and back for the next shot.
 
 #include "tests/e2e/audible.h"
+#include "tests/support/eventually.h"
 
 #include <QElapsedTimer>
 
@@ -83,29 +84,16 @@ protected:
     // be closed, neither way.
     bool waitForDevice(bool open, std::chrono::milliseconds timeout) const
     {
-        QElapsedTimer timer;
-        timer.start();
-        for (;;) {
+        return testing_support::Eventually(timeout, 100ms, [&] {
             const Holding now = holding();
-            if (now.client == open && now.threads == open)
-                return true;
-            if (timer.elapsed() > timeout.count())
-                return false;
-            Pause(100ms);
-        }
+            return now.client == open && now.threads == open;
+        });
     }
 
     // Waits up to timeout for anything to sound in the recording.
     static bool waitForSound(const Recorder& recording, std::chrono::milliseconds timeout)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (e2e::Soundings(recording.samples(), 1).empty()) {
-            if (timer.elapsed() > timeout.count())
-                return false;
-            Pause(50ms);
-        }
-        return true;
+        return testing_support::Eventually(timeout, 50ms, [&] { return !e2e::Soundings(recording.samples(), 1).empty(); });
     }
     // Fires now and then until the recording hears a shot; false when none
     // is heard within timeout. On a busy machine a sound whose moment has

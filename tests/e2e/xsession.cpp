@@ -1,5 +1,7 @@
 #include "tests/e2e/xsession.h"
 
+#include "tests/support/eventually.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -20,6 +22,8 @@
 #endif
 
 namespace e2e {
+
+using testing_support::Eventually;
 
 namespace {
 
@@ -174,26 +178,14 @@ std::optional<QString> XServer::findWindow(const QString& name) const
 
 std::optional<QString> XServer::waitForWindow(const QString& name, std::chrono::milliseconds timeout) const
 {
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        if (auto window = findWindow(name))
-            return window;
-        Sleep(20ms);
-    } while (timer.elapsed() < timeout.count());
-    return std::nullopt;
+    std::optional<QString> window;
+    Eventually(timeout, 20ms, [&] { return (window = findWindow(name)).has_value(); });
+    return window;
 }
 
 bool XServer::waitForNoWindow(const QString& name, std::chrono::milliseconds timeout) const
 {
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        if (!findWindow(name))
-            return true;
-        Sleep(20ms);
-    } while (timer.elapsed() < timeout.count());
-    return false;
+    return Eventually(timeout, 20ms, [&] { return !findWindow(name); });
 }
 
 std::optional<QString> XServer::clientLeader(const QString& window) const
@@ -208,16 +200,8 @@ std::optional<QString> XServer::clientLeader(const QString& window) const
 
 bool XServer::waitForGone(const QString& window, std::chrono::milliseconds timeout) const
 {
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-        // xwininfo fails on a window that is not there.
-        if (!run("xwininfo", {"-id", window}))
-            return true;
-        if (timer.elapsed() >= timeout.count())
-            return false;
-        Sleep(10ms);
-    }
+    // xwininfo fails on a window that is not there.
+    return Eventually(timeout, 10ms, [&] { return !run("xwininfo", {"-id", window}); });
 }
 
 QRect XServer::geometry(const QString& window) const
@@ -279,10 +263,8 @@ void XServer::menu(const QString& window, const QString& keys) const
     const auto before = windows();
     QStringList rest = keys.split(' ');
     key(window, rest.takeFirst());
-    QElapsedTimer timer;
-    timer.start();
-    while (match.hasMatch() && windows() == before && timer.elapsed() < 5000)
-        Sleep(20ms);
+    if (match.hasMatch())
+        Eventually(5s, 20ms, [&] { return windows() != before; });
     run("xdotool", QStringList {"key", "--delay", "40"} + rest);
 }
 

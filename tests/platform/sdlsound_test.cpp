@@ -4,6 +4,7 @@
 // sound (by its level), how long, and whether two were mixed.
 
 #include "platform/sdlsound.h"
+#include "tests/support/eventually.h"
 #include "tests/support/fakes.h"
 #include "tests/support/filewatch.h"
 #include "tests/support/wavefile.h"
@@ -113,10 +114,7 @@ std::set<std::string> AudioThreads()
 // Waits up to timeout for the device to be open, or closed, and says whether it is.
 bool WaitForDevice(bool open, std::chrono::milliseconds timeout)
 {
-    const auto until = Clock::now() + timeout;
-    while (AudioThreads().empty() == open && Clock::now() < until)
-        std::this_thread::sleep_for(20ms);
-    return AudioThreads().empty() != open;
+    return testing_support::Eventually(timeout, 20ms, [&] { return AudioThreads().empty() != open; });
 }
 
 void Write(const std::filesystem::path& file, const std::string& bytes)
@@ -198,12 +196,10 @@ protected:
     // to wake the worker or the device.
     bool waitForRuns(std::size_t count, bool quiet) const
     {
-        for (const auto until = Clock::now() + 20s; Clock::now() < until; std::this_thread::sleep_for(10ms)) {
+        return testing_support::Eventually(20s, 10ms, [&] {
             const Heard heard = heardSoFar();
-            if (heard.runs.size() >= count && (!quiet || heard.silentTail >= static_cast<std::size_t>(Frames(50))))
-                return true;
-        }
-        return false;
+            return heard.runs.size() >= count && (!quiet || heard.silentTail >= static_cast<std::size_t>(Frames(50)));
+        });
     }
 
     // Opens the device with a sound of silence and waits until it runs, so
@@ -215,10 +211,8 @@ protected:
         player->play(sound("quiet.wav"));
         ASSERT_TRUE(WaitForDevice(true, 10s));
         std::error_code error;
-        for (const auto until = Clock::now() + 10s;
-             std::filesystem::file_size(output(), error) < 4U * Frames(100) && Clock::now() < until;)
-            std::this_thread::sleep_for(10ms);
-        ASSERT_GE(std::filesystem::file_size(output(), error), 4U * Frames(100)) << "the device writes";
+        const auto written = [&] { return std::filesystem::file_size(output(), error) >= 4U * Frames(100); };
+        ASSERT_TRUE(testing_support::Eventually(10s, 10ms, written)) << "the device writes";
     }
 
     // Once the device has closed: a sound opens it afresh and is heard whole.
