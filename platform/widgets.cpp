@@ -63,7 +63,11 @@ private:
         if (!m_window.isVisible() || !handle)
             return std::nullopt;
         const QMargins margins = handle->frameMargins();
-        if (margins.isNull())
+        // While the window manager is still putting its frame round the
+        // window, the frame may be a pixel wide, smaller than the window: the
+        // margins on its right and bottom come out negative. Such a frame is
+        // no frame yet.
+        if (margins.isNull() || margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
             return std::nullopt;
         return margins;
     }
