@@ -193,6 +193,13 @@ TEST_F(SoundDevice, APauseLetsTheDeviceGoAndTheFirstShotAfterItIsHeardWhole)
     EXPECT_GE(paused.elapsed(), 5000);
 
     x.key(main, "F3");
+    // The shots fired before the pause fly on with the game, and one may hit
+    // an enemy: its explosion would open the device before the next shot,
+    // or, in the tick of the next firing, take the shot's place. A shot
+    // crosses the field in half a second of ticks, and the device opened
+    // for an explosion closes again once idle.
+    Pause(1000ms);
+    ASSERT_TRUE(waitForDevice(false, 5s)) << "closed when the first shot after the pause is fired";
     auto recording = record();
     ASSERT_TRUE(recording->running()) << recording->failure().toStdString();
     press();
